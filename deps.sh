@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The Debian packages that building, running and testing u235 need. Sourced by run.sh and test.sh:
+# installs what is missing when run as root, and otherwise prints the apt-get line and stops.
+u235_packages_build="cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation2"
+u235_packages_test="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils imagemagick"
+
+u235_install() {
+    local missing=() p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing Debian packages. Install them with:"
+        echo "  sudo apt-get install -y ${missing[*]}"
+        exit 1
+    fi
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq || apt-get update
+    apt-get install -y --no-install-recommends "${missing[@]}"
+}

@@ -1,0 +1,85 @@
+#include "runtime.h"
+
+#include <cfenv>
+#include <cmath>
+#include <limits>
+
+namespace u235 {
+
+FatalError::FatalError(std::string operation, std::string element, std::string kind,
+                       std::string reason)
+    : std::runtime_error("Laufzeitfehler bei " + operation + " von " + element + " (" + kind +
+                         "): " + reason),
+      m_operation(std::move(operation)),
+      m_element(std::move(element)),
+      m_kind(std::move(kind)),
+      m_reason(std::move(reason)) {}
+
+namespace {
+
+// The kind of a named element for the report; unknown names have none.
+std::string kindFor(const Scene& scene, std::string_view element) {
+    if (element == scene.form().name) {
+        return std::string(kindName(Kind::Form));
+    }
+    const Element* e = scene.find(element);
+    return e ? std::string(kindName(kindOf(*e))) : std::string("unbekannt");
+}
+
+[[noreturn]] void raise(const Scene& scene, std::string operation, std::string_view element,
+                        Status status) {
+    throw FatalError(std::move(operation), std::string(element), kindFor(scene, element),
+                     std::string(statusText(status)));
+}
+
+std::int16_t checked16(int result, const char* operation) {
+    if (result < std::numeric_limits<std::int16_t>::min() ||
+        result > std::numeric_limits<std::int16_t>::max()) {
+        throw FatalError(operation, "TickCount", "Zähler", "Überlauf");
+    }
+    return static_cast<std::int16_t>(result);
+}
+
+}  // namespace
+
+void set(Scene& scene, std::string_view element, Property property, const Value& value) {
+    const Status status = scene.set(element, property, value);
+    if (status != Status::Ok) {
+        raise(scene, std::string(propertyName(property)) + " setzen", element, status);
+    }
+}
+
+void move(Scene& scene, std::string_view element, float left, std::optional<float> top,
+          std::optional<float> width, std::optional<float> height) {
+    const Status status = scene.move(element, left, top, width, height);
+    if (status != Status::Ok) {
+        raise(scene, "Move", element, status);
+    }
+}
+
+namespace counter {
+std::int16_t add(std::int16_t a, std::int16_t b) { return checked16(int{a} + int{b}, "Addition"); }
+std::int16_t multiply(std::int16_t a, std::int16_t b) {
+    return checked16(int{a} * int{b}, "Multiplikation");
+}
+std::int16_t subtract(std::int16_t a, std::int16_t b) {
+    return checked16(int{a} - int{b}, "Subtraktion");
+}
+}  // namespace counter
+
+float checkedAdd(float a, float b) {
+    // volatile keeps the addition between the flag reads, where the compiler cannot fold it.
+    volatile float x = a;
+    volatile float y = b;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const float sum = x + y;
+    const bool fault = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) != 0;
+    // A NaN operand passes through an addition without raising a flag; it is just as invalid.
+    if (fault || std::isnan(sum) || (std::isinf(sum) && std::isfinite(a) && std::isfinite(b))) {
+        throw FatalError("Addition", "FlashCount", "Zähler",
+                         std::isnan(sum) ? "Ungültige Gleitkommaoperation" : "Überlauf");
+    }
+    return sum;
+}
+
+}  // namespace u235

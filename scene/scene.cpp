@@ -1,0 +1,74 @@
+#include "scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace u235 {
+
+Scene::Scene(Form form, std::vector<Element> elements)
+    : m_form(std::move(form)), m_elements(std::move(elements)) {
+    for (const Element& e : m_elements) {
+        if (layerOf(e) > 0) {
+            m_paintOrder.push_back(&e);
+        }
+    }
+    std::ranges::sort(m_paintOrder, {}, [](const Element* e) { return layerOf(*e); });
+}
+
+Element* Scene::find(std::string_view name) {
+    const auto it = std::ranges::find_if(m_elements,
+                                         [name](const Element& e) { return nameOf(e) == name; });
+    return it == m_elements.end() ? nullptr : &*it;
+}
+
+const Element* Scene::find(std::string_view name) const {
+    return const_cast<Scene*>(this)->find(name);
+}
+
+Status Scene::set(std::string_view name, Property property, const Value& value) {
+    if (name == m_form.name) {
+        return setProperty(m_form, property, value);
+    }
+    Element* e = find(name);
+    return e ? setProperty(*e, property, value) : Status::UnknownElement;
+}
+
+Status Scene::move(std::string_view name, float left, std::optional<float> top,
+                   std::optional<float> width, std::optional<float> height) {
+    if (name == m_form.name) {
+        return Status::NotSettable;
+    }
+    Element* e = find(name);
+    if (!e) {
+        return Status::UnknownElement;
+    }
+    Shape* shape = std::get_if<Shape>(e);
+    if (!shape) {
+        return Status::NotSettable;
+    }
+    const auto finite = [](std::optional<float> v) { return !v || std::isfinite(*v); };
+    const auto nonNegative = [](std::optional<float> v) { return !v || *v >= 0; };
+    if (!std::isfinite(left) || !finite(top) || !finite(width) || !finite(height) ||
+        !nonNegative(width) || !nonNegative(height)) {
+        return Status::InvalidValue;
+    }
+    shape->rect.left = sceneUnitsToTwips(left);
+    if (top) {
+        shape->rect.top = verticalUnitsToTwips(*top);
+    }
+    if (width) {
+        shape->rect.width = sceneUnitsToTwips(*width);
+    }
+    if (height) {
+        shape->rect.height = verticalUnitsToTwips(*height);
+    }
+    return Status::Ok;
+}
+
+Rect circleOf(const Shape& shape) {
+    const Rect& r = shape.rect;
+    const double d = std::min(r.width, r.height);
+    return Rect{r.left + (r.width - d) / 2, r.top + (r.height - d) / 2, d, d};
+}
+
+}  // namespace u235

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <utility>
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QStringList>
+
+#include "scene.h"
+
+class QPainter;
+
+namespace u235 {
+
+/// The desktop's system colours, indexed by nn of 0x800000nn. Always the standard scheme, so the
+/// scene looks the same on every desktop, dark themes included.
+struct SystemColours {
+    std::array<QColor, 32> table;
+
+    /// The standard scheme: window background white, window frame and text black, button face
+    /// light grey.
+    static SystemColours standard();
+
+    static constexpr unsigned kWindowBackground = 5;
+    static constexpr unsigned kWindowFrame = 6;
+    static constexpr unsigned kWindowText = 8;
+    static constexpr unsigned kButtonFace = 15;
+};
+
+/// Loads the embedded sans faces once and makes them answer for "MS Sans Serif".
+void registerSceneFonts();
+
+/// The Qt font for a scene font: its size from points at 96 dpi, independent of the desktop's
+/// font DPI. The size is in twips (20 per point), for a painter that draws in twips.
+QFont sceneFontInTwips(const Font& font);
+
+/// The Qt font for a scene font in logical pixels at 96 dpi, for widgets such as the buttons.
+QFont sceneFontInPixels(const Font& font);
+
+/// A caption broken into lines at spaces so that no line is wider than widthTwips; a word wider
+/// than that is broken between characters.
+QStringList wrapCaption(const QString& caption, const QFont& fontInTwips, double widthTwips);
+
+/// Paints Form1's client area from a scene: the background, then every visible windowless element
+/// from the lowest layer up. Buttons are real widgets and are not painted here.
+class ScenePainter {
+public:
+    explicit ScenePainter(QImage burst, SystemColours colours = SystemColours::standard());
+
+    /// Paints onto a painter whose coordinates are logical pixels with the origin at the client
+    /// area's top-left corner; any device pixel ratio.
+    void paint(QPainter& painter, const Scene& scene) const;
+
+    /// The colour a scene colour stands for now.
+    QColor colour(Colour colour) const;
+
+    const QImage& burst() const { return m_burst; }
+
+private:
+    QImage m_burst;
+    SystemColours m_colours;
+    // The burst picture scaled once per device size: a smoothing downscale by about eight.
+    mutable std::map<std::pair<int, int>, QImage> m_scaled;
+};
+
+}  // namespace u235

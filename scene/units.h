@@ -1,0 +1,30 @@
+#pragma once
+
+namespace u235 {
+
+/// Twips per logical pixel: one twip is 1/1440 inch, and a logical pixel is 1/96 inch.
+inline constexpr double kTwipsPerPixel = 15.0;
+
+/// The window scale's horizontal unit in twips, held in single precision as the window holds it:
+/// the designed client width of 14910 twips measures 12500 scene units.
+inline constexpr float kTwipsPerSceneUnit = 14910.0f / 12500.0f;
+
+/// The designed client area of the window, in twips.
+inline constexpr double kClientWidthTwips = 14910.0;
+inline constexpr double kClientHeightTwips = 11400.0;
+
+/// A horizontal position or size that a handler gives in scene units, in twips.
+constexpr double sceneUnitsToTwips(float units) {
+    return static_cast<double>(units) * static_cast<double>(kTwipsPerSceneUnit);
+}
+
+/// Twips in the window's vertical unit: the identity, spelt out where a handler sets Top or Height.
+constexpr double verticalUnitsToTwips(float units) { return static_cast<double>(units); }
+
+/// Twips in logical pixels.
+constexpr double twipsToPixels(double twips) { return twips / kTwipsPerPixel; }
+
+/// Font size in points as the height of the em square in twips (20 twips per point).
+constexpr double pointsToTwips(double points) { return points * 20.0; }
+
+}  // namespace u235

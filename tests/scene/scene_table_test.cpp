@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "scene.h"
+
+namespace u235 {
+namespace {
+
+TEST(SceneTable, HoldsTheWindowAndItsFortyFourUniquelyNamedElements) {
+    const Scene scene = makeScene();
+    EXPECT_EQ(scene.form().name, "Form1");
+    EXPECT_EQ(scene.form().caption, "Die Grundlagen des Zerfalls");
+    EXPECT_EQ(scene.form().backColor, colours::kWindowBackground);
+    EXPECT_EQ(scene.form().clientWidth, 14910);
+    EXPECT_EQ(scene.form().clientHeight, 11400);
+
+    ASSERT_EQ(scene.elements().size(), 44u);
+    std::set<std::string> names;
+    std::map<Kind, int> kinds;
+    for (const Element& e : scene.elements()) {
+        EXPECT_TRUE(names.insert(nameOf(e)).second) << nameOf(e);
+        ++kinds[kindOf(e)];
+        EXPECT_EQ(scene.find(nameOf(e)), &e);
+    }
+    EXPECT_EQ(kinds[Kind::CommandButton], 2);
+    EXPECT_EQ(kinds[Kind::Timer], 3);
+    EXPECT_EQ(kinds[Kind::Label], 13);
+    EXPECT_EQ(kinds[Kind::Shape], 7);
+    EXPECT_EQ(kinds[Kind::Line], 18);
+    EXPECT_EQ(kinds[Kind::Image], 1);
+    // The numbering of the shapes has a gap: there are no shapes 3 to 5.
+    for (const char* missing : {"Shape3", "Shape4", "Shape5", "Form2", "Label14", "Line19"}) {
+        EXPECT_EQ(scene.find(missing), nullptr) << missing;
+    }
+}
+
+TEST(SceneTable, PaintsInTheDesignedStackingOrder) {
+    const std::vector<std::string> expected = {
+        "Shape6", "Shape7", "Shape8",  "Shape9",  "Shape10", "Line1",   "Line2",   "Line3",
+        "Line4",  "Line5",  "Line6",   "Line7",   "Line8",   "Line9",   "Line10",  "Line11",
+        "Line12", "Label1", "Label2",  "Label3",  "Label4",  "Label5",  "Shape1",  "Shape2",
+        "Label6", "Label7", "Label8",  "Label9",  "Label10", "Label11", "Line13",  "Line14",
+        "Line15", "Line16", "Line17",  "Line18",  "Label12", "Label13", "Image1"};
+    const Scene scene = makeScene();
+    std::vector<std::string> order;
+    int layer = 0;
+    for (const Element* e : scene.paintOrder()) {
+        order.push_back(nameOf(*e));
+        EXPECT_EQ(layerOf(*e), ++layer) << nameOf(*e);  // unique layers 1 to 39, no gap
+    }
+    EXPECT_EQ(order, expected);
+}
+
+TEST(SceneTable, FirstPictureShowsOnlyTitleNucleusNeutronAndPhaseOneText) {
+    const Scene scene = makeScene();
+    const std::set<std::string> shown = {"Label1", "Label2", "Label3", "Label4", "Label5",
+                                         "Shape6", "Shape7"};
+    for (const Element* e : scene.paintOrder()) {
+        const bool visible = isVisible(*e);
+        EXPECT_EQ(visible, shown.contains(nameOf(*e))) << nameOf(*e);
+    }
+    for (const char* t : {"Timer1", "Timer2", "Timer3"}) {
+        EXPECT_FALSE(scene.find<Timer>(t)->enabled) << t;
+    }
+    EXPECT_EQ(scene.find<Timer>("Timer1")->interval, 1);
+    EXPECT_EQ(scene.find<Timer>("Timer2")->interval, 1200);
+    EXPECT_EQ(scene.find<Timer>("Timer3")->interval, 150);
+
+    const auto* start = scene.find<CommandButton>("Command1");
+    const auto* end = scene.find<CommandButton>("Command2");
+    EXPECT_EQ(start->caption, "Start");
+    EXPECT_TRUE(start->enabled);
+    EXPECT_EQ(start->tabIndex, 13);
+    EXPECT_EQ(end->caption, "Ende");
+    EXPECT_FALSE(end->enabled);
+    EXPECT_EQ(end->tabIndex, 14);
+    EXPECT_EQ(start->font, (Font{"MS Sans Serif", 13.5f, true, false}));
+}
+
+TEST(SceneTable, CaptionsKeepUmlautsQuotesAndTheMendedBariumNumber) {
+    const Scene scene = makeScene();
+    EXPECT_EQ(scene.find<Label>("Label4")->caption,
+              "Ein langsames (\"thermisches\") Neutron prallt auf einen Uran-235 Kern und wird "
+              "dort eingefangen.");
+    const std::string closing = scene.find<Label>("Label12")->caption;
+    EXPECT_NE(closing.find("Barium-144)"), std::string::npos);
+    EXPECT_NE(closing.find("k\xC3\xB6nnen"), std::string::npos);  // UTF-8 ö
+    EXPECT_NE(scene.find<Label>("Label13")->caption.find("F\xC3\xBCr kurze Zeit"),
+              std::string::npos);
+    EXPECT_TRUE(scene.find<Label>("Label1")->font.underline);
+    int underlined = 0;
+    for (const Element& e : scene.elements()) {
+        if (const auto* l = std::get_if<Label>(&e)) {
+            underlined += l->font.underline;
+            EXPECT_EQ(l->font.face, "MS Sans Serif");
+        }
+    }
+    EXPECT_EQ(underlined, 1);
+}
+
+TEST(SceneTable, ShapesTakeTheKindsDefaultsWhereTheTableListsNone) {
+    const Scene scene = makeScene();
+    const auto* neutron = scene.find<Shape>("Shape6");
+    EXPECT_EQ(neutron->fillColor, colours::kBlack);
+    EXPECT_EQ(neutron->borderStyle, BorderStyle::Solid);
+    EXPECT_EQ(neutron->borderWidth, 2);
+    EXPECT_EQ(neutron->backStyle, BackStyle::Opaque);
+    EXPECT_EQ(neutron->backColor, colours::kWindowFrame);
+    const auto* fast = scene.find<Shape>("Shape9");
+    EXPECT_EQ(fast->borderWidth, 1);
+    EXPECT_EQ(fast->backStyle, BackStyle::Transparent);
+    EXPECT_EQ(scene.find<Shape>("Shape7")->borderStyle, BorderStyle::None);
+    EXPECT_EQ(scene.find<Shape>("Shape1")->fillColor, Colour{0x008080FF});
+    EXPECT_EQ(scene.find<Shape>("Shape2")->fillColor, Colour{0x0080C0FF});
+    EXPECT_EQ(scene.find<Line>("Line4")->drawMode, DrawMode::MaskPen);
+    EXPECT_EQ(scene.find<Line>("Line5")->drawMode, DrawMode::CopyPen);
+}
+
+TEST(SceneTable, EveryElementLiesInsideTheDesignedClientArea) {
+    const Scene scene = makeScene();
+    double maxX = 0;
+    double maxY = 0;
+    for (const Element& e : scene.elements()) {
+        std::visit(
+            [&](const auto& x) {
+                if constexpr (requires { x.rect; }) {
+                    maxX = std::max(maxX, x.rect.right());
+                    maxY = std::max(maxY, x.rect.bottom());
+                } else if constexpr (requires { x.x1; }) {
+                    maxX = std::max({maxX, x.x1, x.x2});
+                    maxY = std::max({maxY, x.y1, x.y2});
+                }
+            },
+            e);
+    }
+    EXPECT_EQ(maxX, 14160);  // the tip of the lower-right arrow
+    EXPECT_EQ(maxY, 10215);  // the lower edge of the buttons
+}
+
+TEST(Units, SceneUnitIsTheSinglePrecisionRatioOfTheDesignedWidth) {
+    EXPECT_EQ(kTwipsPerSceneUnit, 1.1928f);
+    EXPECT_NEAR(sceneUnitsToTwips(12500.0f), 14910.0, 1e-3);
+}
+
+struct Conversion {
+    float sceneUnits;
+    double twips;
+    double pixels;
+    friend void PrintTo(const Conversion& c, std::ostream* os) { *os << c.sceneUnits << " units"; }
+};
+
+class SceneUnitConversion : public ::testing::TestWithParam<Conversion> {};
+
+TEST_P(SceneUnitConversion, ConvertsToTwipsAndPixels) {
+    const Conversion c = GetParam();
+    EXPECT_NEAR(sceneUnitsToTwips(c.sceneUnits), c.twips, 1e-3);
+    EXPECT_NEAR(twipsToPixels(sceneUnitsToTwips(c.sceneUnits)), c.pixels, 1e-2);
+}
+
+INSTANTIATE_TEST_SUITE_P(EdgeCases, SceneUnitConversion,
+                         ::testing::Values(Conversion{3820, 4556.496, 303.77},
+                                           Conversion{4225, 5039.58, 335.97},
+                                           Conversion{-150, -178.92, -11.93},
+                                           Conversion{1460, 1741.488, 116.10}),
+                         [](const auto& info) {
+                             const int v = static_cast<int>(info.param.sceneUnits);
+                             return v < 0 ? "minus" + std::to_string(-v) : std::to_string(v);
+                         });
+
+TEST(Circle, TakesTheSmallerSideOfItsBoxCentredInIt) {
+    Scene scene = makeScene();
+    const Rect neutron = circleOf(*scene.find<Shape>("Shape6"));
+    EXPECT_DOUBLE_EQ(neutron.width, 300);
+    EXPECT_DOUBLE_EQ(neutron.left, 217.5);
+    EXPECT_DOUBLE_EQ(neutron.left + neutron.width / 2, 367.5);
+    EXPECT_DOUBLE_EQ(neutron.top + neutron.height / 2, 5190);
+
+    const Rect nucleus = circleOf(*scene.find<Shape>("Shape7"));
+    EXPECT_DOUBLE_EQ(nucleus.width, 1620);
+    EXPECT_DOUBLE_EQ(nucleus.left, 4620);  // the disc reaches from x 4620 to 6240
+    EXPECT_DOUBLE_EQ(nucleus.right(), 6240);
+
+    // A width in scene units is converted before the comparison: 1460 units are 1741.488 twips,
+    // wider than the height, so the height decides.
+    ASSERT_EQ(scene.set("Shape7", Property::Width, 1460.0f), Status::Ok);
+    const auto* shape7 = scene.find<Shape>("Shape7");
+    EXPECT_NEAR(shape7->rect.width, 1741.488, 1e-3);
+    EXPECT_DOUBLE_EQ(circleOf(*shape7).width, 1620);
+}
+
+TEST(SceneSet, StoresWindowScaleValuesInTwips) {
+    Scene scene = makeScene();
+    ASSERT_EQ(scene.set("Label2", Property::Left, 4225.0f), Status::Ok);
+    ASSERT_EQ(scene.set("Label2", Property::Top, 4650.0f), Status::Ok);
+    EXPECT_NEAR(scene.find<Label>("Label2")->rect.left, 5039.58, 1e-3);
+    EXPECT_EQ(scene.find<Label>("Label2")->rect.top, 4650);
+    ASSERT_EQ(scene.set("Form1", Property::BackColor, colours::kMagenta), Status::Ok);
+    EXPECT_EQ(scene.form().backColor, colours::kMagenta);
+}
+
+struct BadSet {
+    const char* element;
+    Property property;
+    Value value;
+    Status expected;
+};
+
+TEST(SceneSet, RefusesWhatTheElementCannotTakeAndChangesNothing) {
+    const std::vector<BadSet> cases = {
+        {"Label99", Property::Visible, Boolean::True, Status::UnknownElement},
+        {"Line4", Property::Left, 10.0f, Status::NotSettable},
+        {"Timer1", Property::Caption, std::string("x"), Status::NotSettable},
+        {"Form1", Property::Caption, std::string("x"), Status::NotSettable},
+        {"Label2", Property::Caption, 236.0f, Status::WrongType},
+        {"Shape7", Property::Visible, Colour{0}, Status::WrongType},
+        {"Shape7", Property::Width, std::numeric_limits<float>::infinity(), Status::InvalidValue},
+        {"Shape7", Property::Height, -1.0f, Status::InvalidValue},
+        {"Shape7", Property::FillColor, Colour{0x12000000}, Status::InvalidValue},
+        {"Label2", Property::FontSize, 0.0f, Status::InvalidValue},
+    };
+    for (const BadSet& c : cases) {
+        Scene scene = makeScene();
+        const Shape before = *scene.find<Shape>("Shape7");
+        EXPECT_EQ(scene.set(c.element, c.property, c.value), c.expected)
+            << c.element << "." << propertyName(c.property);
+        EXPECT_EQ(scene.find<Shape>("Shape7")->rect, before.rect);
+        EXPECT_EQ(scene.find<Shape>("Shape7")->fillColor, before.fillColor);
+    }
+}
+
+TEST(SceneMove, SetsLeftAloneOrLeftAndTopAndKeepsWhatIsOmitted) {
+    Scene scene = makeScene();
+    ASSERT_EQ(scene.set("Shape8", Property::Top, 2280.0f), Status::Ok);
+    ASSERT_EQ(scene.move("Shape8", -150.0f), Status::Ok);
+    const auto* s = scene.find<Shape>("Shape8");
+    EXPECT_NEAR(s->rect.left, -178.92, 1e-3);
+    EXPECT_EQ(s->rect.top, 2280);
+    EXPECT_EQ(s->rect.width, 735);
+    EXPECT_EQ(s->rect.height, 300);
+
+    ASSERT_EQ(scene.move("Shape8", 4750.0f, 5250.0f), Status::Ok);
+    EXPECT_NEAR(s->rect.left, 4750 * 1.1928, 1e-2);
+    EXPECT_EQ(s->rect.top, 5250);
+    EXPECT_EQ(s->rect.width, 735);
+
+    EXPECT_EQ(scene.move("Label2", 1.0f), Status::NotSettable);
+    EXPECT_EQ(scene.move("Shape99", 1.0f), Status::UnknownElement);
+    EXPECT_EQ(scene.move("Shape8", 1.0f, std::numeric_limits<float>::quiet_NaN()), Status::InvalidValue);
+    EXPECT_EQ(s->rect.top, 5250);  // all or nothing
+}
+
+}  // namespace
+}  // namespace u235
