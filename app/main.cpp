@@ -1,1 +1,93 @@
-int main() { return 0; }
+// The program entry: builds Form1 from the scene table, shows it and runs the event loop.
+#include <QApplication>
+#include <QPalette>
+#include <QPushButton>
+#include <QStyle>
+#include <QStringList>
+#include <QStyleFactory>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "burst_picture.h"
+#include "form_window.h"
+#include "scene.h"
+#include "scene_painter.h"
+
+namespace {
+
+constexpr const char* kNoDisplay =
+    "u235: keine grafische Anzeige erreichbar; ohne Bildschirm startet es z. B. mit: "
+    "xvfb-run -a u235\n";
+
+bool displayAvailable() {
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+// Qt ends the process with an abort when no platform plugin can start (a DISPLAY that does not
+// answer, say), after a few lines of its own. Say so in one line and leave with status 1 instead
+// of a core dump; what Qt said meanwhile is kept back and shown only if the start succeeds.
+QStringList g_startMessages;
+
+void startMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtFatalMsg) {
+        std::fputs(kNoDisplay, stderr);
+        std::_Exit(1);
+    }
+    g_startMessages << message;
+}
+
+u235::Scene buildScene() {
+    u235::Scene scene = u235::makeScene();
+#ifdef U235_FAULT_ELEMENT
+    // A test build drops one element, so that the handler that sets it raises the fatal
+    // run-time error and the report and the exit status can be checked from outside.
+    std::vector<u235::Element> kept;
+    for (const u235::Element& e : scene.elements()) {
+        if (u235::nameOf(e) != U235_FAULT_ELEMENT) {
+            kept.push_back(e);
+        }
+    }
+    return u235::Scene(scene.form(), std::move(kept));
+#else
+    return scene;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!displayAvailable()) {
+        std::fputs(kNoDisplay, stderr);
+        return 1;
+    }
+    qInstallMessageHandler(startMessageHandler);
+    QApplication app(argc, argv);
+    qInstallMessageHandler(nullptr);
+    for (const QString& message : std::as_const(g_startMessages)) {
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    }
+    QApplication::setApplicationName(QStringLiteral("u235"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Die Grundlagen des Zerfalls"));
+    QApplication::setDesktopFileName(QStringLiteral("u235"));
+    // The same light look on every desktop, dark themes included.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(QApplication::style()->standardPalette());
+
+    u235::registerSceneFonts();
+    QImage burst = u235::loadBurstPicture();
+    if (burst.isNull()) {
+        std::fputs("u235: das Bild der Explosion ist beschädigt und kann nicht gelesen werden\n",
+                   stderr);
+        return 1;
+    }
+
+    u235::FormWindow window(buildScene(), std::move(burst));
+    window.show();
+    window.button(0)->setFocus(Qt::OtherFocusReason);
+    return QApplication::exec();
+}

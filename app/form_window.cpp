@@ -1,0 +1,173 @@
+#include "form_window.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace u235 {
+
+namespace {
+
+constexpr std::array<const char*, 2> kButtonNames = {"Command1", "Command2"};
+constexpr std::array<const char*, 3> kTimerNames = {"Timer1", "Timer2", "Timer3"};
+constexpr std::array kTimerHandlers = {&Animation::onTimer1, &Animation::onTimer2,
+                                       &Animation::onTimer3};
+
+QRect pixelRect(const Rect& twips) {
+    return QRect(qRound(twipsToPixels(twips.left)), qRound(twipsToPixels(twips.top)),
+                 qRound(twipsToPixels(twips.width)), qRound(twipsToPixels(twips.height)));
+}
+
+// Platforms where nobody can see or click a message box.
+bool nobodyWatches() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+}  // namespace
+
+FormWindow::FormWindow(Scene scene, QImage burst, QWidget* parent)
+    : QWidget(parent),
+      m_scene(std::move(scene)),
+      m_animation(m_scene, *this),
+      m_painter(std::move(burst)) {
+    setWindowTitle(QString::fromStdString(m_scene.form().caption));
+    setObjectName(QString::fromStdString(m_scene.form().name));
+    // The scene never moves or scales, so the window keeps the designed client area.
+    setFixedSize(qRound(twipsToPixels(m_scene.form().clientWidth)),
+                 qRound(twipsToPixels(m_scene.form().clientHeight)));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    for (std::size_t i = 0; i < kButtonNames.size(); ++i) {
+        m_buttons[i] = makeButton(*m_scene.find<CommandButton>(kButtonNames[i]));
+    }
+    connect(m_buttons[0], &QPushButton::clicked, this,
+            [this] { dispatch(&Animation::onCommand1Click); });
+    connect(m_buttons[1], &QPushButton::clicked, this,
+            [this] { dispatch(&Animation::onCommand2Click); });
+    // The focus order follows TabIndex; only the buttons take the focus.
+    auto ordered = m_buttons;
+    std::ranges::sort(ordered, {}, [this](QPushButton* b) {
+        return m_scene.find<CommandButton>(b->objectName().toStdString())->tabIndex;
+    });
+    setTabOrder(ordered[0], ordered[1]);
+    setFocusProxy(ordered[0]);
+
+    for (std::size_t i = 0; i < kTimerNames.size(); ++i) {
+        const Timer& model = *m_scene.find<Timer>(kTimerNames[i]);
+        auto* timer = new QTimer(this);
+        timer->setObjectName(QString::fromLatin1(kTimerNames[i]));
+        timer->setTimerType(Qt::PreciseTimer);
+        timer->setInterval(effectiveInterval(model.interval));
+        const auto handler = kTimerHandlers[i];
+        connect(timer, &QTimer::timeout, this, [this, handler] { dispatch(handler); });
+        m_timers[i] = timer;
+    }
+    syncWidgets();
+}
+
+FormWindow::~FormWindow() = default;
+
+QPushButton* FormWindow::makeButton(const CommandButton& model) {
+    auto* button = new QPushButton(QString::fromStdString(model.caption), this);
+    button->setObjectName(QString::fromStdString(model.name));
+    button->setGeometry(pixelRect(model.rect));
+    button->setFont(sceneFontInPixels(model.font));
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->installEventFilter(this);
+    return button;
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Enter presses the focused button as Space does; a plain window has no default button.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button && key->modifiers() == Qt::NoModifier &&
+            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            if (button->isEnabled() && !key->isAutoRepeat()) {
+                button->click();
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FormWindow::dispatch(void (Animation::*handler)()) {
+    if (m_ended) {
+        return;
+    }
+    try {
+        (m_animation.*handler)();
+    } catch (const FatalError& error) {
+        // Nothing may tick while the report waits for its reader.
+        halt();
+        reportFatalError(QString::fromStdString(error.what()), this);
+        QCoreApplication::exit(1);
+        return;
+    }
+    if (m_ended) {
+        return;
+    }
+    syncWidgets();
+    update();
+    emit handlerFinished();
+}
+
+void FormWindow::syncWidgets() {
+    for (std::size_t i = 0; i < kTimerNames.size(); ++i) {
+        // A timer whose Enabled was set to the value it had keeps its period running.
+        const bool enabled = m_scene.find<Timer>(kTimerNames[i])->enabled;
+        if (enabled && !m_timers[i]->isActive()) {
+            m_timers[i]->start();
+        } else if (!enabled && m_timers[i]->isActive()) {
+            m_timers[i]->stop();
+        }
+    }
+    for (QPushButton* button : m_buttons) {
+        const auto& model = *m_scene.find<CommandButton>(button->objectName().toStdString());
+        const QString caption = QString::fromStdString(model.caption);
+        if (button->text() != caption) {
+            button->setText(caption);
+        }
+        button->setEnabled(model.enabled);
+    }
+}
+
+void FormWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    m_painter.paint(painter, m_scene);
+}
+
+void FormWindow::halt() {
+    m_ended = true;
+    for (QTimer* timer : m_timers) {
+        timer->stop();
+    }
+}
+
+void FormWindow::endProgram() {
+    halt();
+    QCoreApplication::exit(0);
+}
+
+void reportFatalError(const QString& message, QWidget* parent) {
+    std::fprintf(stderr, "u235: %s\n", message.toLocal8Bit().constData());
+    std::fflush(stderr);
+    if (nobodyWatches()) {
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Laufzeitfehler"), message,
+                    QMessageBox::Ok, parent);
+    box.exec();
+}
+
+}  // namespace u235

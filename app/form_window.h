@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <functional>
+
+#include <QWidget>
+
+#include "animation.h"
+#include "scene.h"
+#include "scene_painter.h"
+
+class QPushButton;
+class QTimer;
+
+namespace u235 {
+
+/// The window Form1: owns the scene and Form1's behaviour, paints the scene, turns the push
+/// buttons' clicks and the timers' ticks into handler calls, and ends the program when asked.
+class FormWindow : public QWidget, private Platform {
+    Q_OBJECT
+
+public:
+    FormWindow(Scene scene, QImage burst, QWidget* parent = nullptr);
+    ~FormWindow() override;
+
+    const Scene& scene() const { return m_scene; }
+    const Animation& animation() const { return m_animation; }
+
+    /// The push button Command1 or Command2, for tests and accessibility.
+    QPushButton* button(int index) const { return m_buttons.at(static_cast<std::size_t>(index)); }
+
+    /// Runs one handler as one event: a fatal run-time error is reported here and ends the
+    /// program; after the handler returns, timers and buttons follow the scene and the window is
+    /// repainted once.
+    void dispatch(void (Animation::*handler)());
+
+    /// True once the program has been asked to end; no handler runs after that.
+    bool hasEnded() const { return m_ended; }
+
+signals:
+    /// After each handler that returned normally, with the scene as it left it.
+    void handlerFinished();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void endProgram() override;
+    void halt();
+    void syncWidgets();
+    QPushButton* makeButton(const CommandButton& model);
+
+    Scene m_scene;
+    Animation m_animation;
+    ScenePainter m_painter;
+    std::array<QPushButton*, 2> m_buttons{};
+    std::array<QTimer*, 3> m_timers{};
+    bool m_ended = false;
+};
+
+/// The shortest period the program's timers tick at: about 64 ticks a second, the pace at which
+/// a pupil can follow the neutron. Longer intervals are kept precisely.
+inline constexpr int kTimerGranularityMs = 16;
+
+/// The period a timer of that interval really ticks at.
+constexpr int effectiveInterval(int intervalMs) {
+    return intervalMs < kTimerGranularityMs ? kTimerGranularityMs : intervalMs;
+}
+
+/// Reports a fatal run-time error: one line on stderr and, where someone can see and answer it,
+/// a message box titled "Laufzeitfehler".
+void reportFatalError(const QString& message, QWidget* parent);
+
+}  // namespace u235
