@@ -47,6 +47,10 @@ void Animation::onCommand1Click() {
     set(m_scene, "Label2", Property::Left, 4225.0f);
     set(m_scene, "Label2", Property::FontSize, 10.0f);
     set(m_scene, "Image1", Property::Visible, Boolean::False);
+    // The burst leaves the magenta flash behind as well as the picture, and only the first tick of
+    // phase 3 clears it: a Start during the flash would keep it through phases 1 and 2 of the new
+    // run.
+    set(m_scene, "Form1", Property::BackColor, Colour{0x80000005});
     set(m_scene, "Shape6", Property::Visible, Boolean::True);
     set(m_scene, "Shape7", Property::Visible, Boolean::True);
     set(m_scene, "Shape7", Property::FillColor, Colour{0x000000C0});
