@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "animation.h"
+#include "scene_snapshot.h"
+#include "virtual_clock.h"
+
+namespace u235::testing_support {
+
+/// Stands in for the platform: it only counts the requests to end the program.
+class RecordingPlatform : public Platform {
+public:
+    void endProgram() override { ++m_endRequests; }
+    int endRequests() const { return m_endRequests; }
+
+private:
+    int m_endRequests = 0;
+};
+
+/// The scene as the first Start leaves it: the initial scene with the values the Start changes,
+/// taken from the scene table's twips.
+Scene expectedAfterFirstStart();
+
+/// The scene a complete run rests in.
+Scene expectedRest();
+
+/// The initial scene, changed by damage before it is built.
+Scene damagedScene(const std::function<void(std::vector<Element>&)>& damage);
+
+/// A fresh scene driven by the animation on a virtual clock at the default granularity.
+class AnimationTest : public ::testing::Test {
+protected:
+    /// Delivers the next n ticks, whichever timer they come from.
+    void ticks(int n);
+
+    const Shape& shape(const char* name) const { return *m_scene.find<Shape>(name); }
+    const Label& label(const char* name) const { return *m_scene.find<Label>(name); }
+    const Line& line(const char* name) const { return *m_scene.find<Line>(name); }
+    const Image& image(const char* name) const { return *m_scene.find<Image>(name); }
+    bool timerEnabled(const char* name) const { return m_scene.find<Timer>(name)->enabled; }
+    const CommandButton& button(const char* name) const {
+        return *m_scene.find<CommandButton>(name);
+    }
+
+    Scene m_scene = makeScene();
+    RecordingPlatform m_platform;
+    Animation m_animation{m_scene, m_platform};
+    VirtualClock m_clock{m_animation};
+};
+
+}  // namespace u235::testing_support

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "animation_fixture.h"
+
+namespace u235 {
+namespace {
+
+using namespace testing_support;
+
+class VirtualClockTest : public AnimationTest {
+protected:
+    void SetUp() override {
+        m_clock.setObserver([this](const ClockEvent& e) { m_events.push_back(e); });
+    }
+
+    std::vector<std::int64_t> timesOf(EventSource source) const {
+        std::vector<std::int64_t> times;
+        for (const ClockEvent& e : m_events) {
+            if (e.source == source) {
+                times.push_back(e.at);
+            }
+        }
+        return times;
+    }
+
+    std::vector<ClockEvent> m_events;
+};
+
+TEST_F(VirtualClockTest, NothingTicksBeforeTheFirstStartAndEndCannotBeClicked) {
+    const Snapshot before = snapshot(m_scene);
+    EXPECT_FALSE(m_clock.advanceToNextTick().has_value());
+    EXPECT_EQ(m_clock.now(), 0);
+    m_clock.advance(10'000);
+    EXPECT_EQ(m_clock.now(), 10'000);
+    EXPECT_FALSE(m_clock.clickCommand2());
+    EXPECT_EQ(m_platform.endRequests(), 0);
+    EXPECT_TRUE(m_events.empty());
+    EXPECT_TRUE(sameScene(before, snapshot(m_scene)));
+    EXPECT_FALSE(m_animation.tickCount().has_value());
+}
+
+TEST_F(VirtualClockTest, ADisabledStartButtonRaisesNothing) {
+    m_scene.find<CommandButton>("Command1")->enabled = false;
+    EXPECT_FALSE(m_clock.click(ButtonId::Command1));
+    EXPECT_FALSE(m_animation.tickCount().has_value());
+    EXPECT_EQ(m_scene.find<CommandButton>("Command1")->caption, "Start");
+    EXPECT_TRUE(m_events.empty());
+}
+
+TEST_F(VirtualClockTest, ObserverSeesEveryHandlerAtItsTime) {
+    m_clock.advance(100);
+    m_clock.clickCommand1();
+    m_clock.advance(40);
+    m_clock.clickCommand2();
+    ASSERT_EQ(m_events.size(), 4u);
+    EXPECT_EQ(m_events[0].source, EventSource::Command1);
+    EXPECT_EQ(m_events[0].at, 100);
+    EXPECT_EQ(m_events[1].source, EventSource::Timer1);
+    EXPECT_EQ(m_events[1].at, 116);
+    EXPECT_EQ(m_events[2].at, 132);
+    EXPECT_EQ(m_events[3].source, EventSource::Command2);
+    EXPECT_EQ(m_events[3].at, 140);
+    EXPECT_EQ(m_platform.endRequests(), 1);
+}
+
+TEST_F(VirtualClockTest, EnablingARunningTimerAgainKeepsItsPeriod) {
+    m_clock.clickCommand1();
+    m_clock.advance(40);  // ticks at 16 and 32
+    ASSERT_EQ(m_animation.tickCount(), std::optional<std::int16_t>(2));
+    m_clock.clickCommand1();  // Timer1 set to True while it runs
+    EXPECT_EQ(m_clock.nextTickAt(TimerId::Timer1), std::optional<std::int64_t>(48));
+    m_clock.advance(8);
+    EXPECT_EQ(timesOf(EventSource::Timer1), (std::vector<std::int64_t>{16, 32, 48}));
+    EXPECT_EQ(m_animation.tickCount(), std::optional<std::int16_t>(1));
+}
+
+TEST_F(VirtualClockTest, DisablingATimerDropsItsPendingTickAndEnablingOneStartsAFreshPeriod) {
+    m_clock.clickCommand1();
+    m_clock.advance(2800 + 1000);  // the capture at 2800; Timer2 is due at 4000
+    ASSERT_EQ(m_clock.nextTickAt(TimerId::Timer2), std::optional<std::int64_t>(4000));
+    m_clock.clickCommand1();
+    EXPECT_FALSE(m_clock.nextTickAt(TimerId::Timer2).has_value());
+    EXPECT_EQ(m_clock.nextTickAt(TimerId::Timer1), std::optional<std::int64_t>(3816));
+    m_clock.advance(1000);
+    EXPECT_TRUE(timesOf(EventSource::Timer2).empty());
+    EXPECT_EQ(m_animation.flashCount(), 0.0f);
+}
+
+TEST_F(VirtualClockTest, AdvanceDeliversTicksInTimeOrderAcrossHandovers) {
+    m_clock.clickCommand1();
+    m_clock.advance(9000);
+    EXPECT_EQ(m_clock.now(), 9000);
+    // Start, 175 ticks of phase 1, 5 of phase 2, and the first of phase 3 at 8950.
+    ASSERT_EQ(m_events.size(), 1u + 175u + 5u + 1u);
+    for (std::size_t i = 1; i < m_events.size(); ++i) {
+        EXPECT_LT(m_events[i - 1].at, m_events[i].at) << i;
+        const EventSource expected =
+            i <= 175 ? EventSource::Timer1 : (i <= 180 ? EventSource::Timer2 : EventSource::Timer3);
+        EXPECT_EQ(m_events[i].source, expected) << i;
+    }
+    EXPECT_EQ(m_events.back().at, 8950);
+}
+
+struct Timing {
+    const char* name;
+    std::optional<std::int64_t> granularity;  // empty: the default
+    std::int64_t phaseOneTick;
+    std::int64_t capture;  // after the Start
+    std::int64_t burst;
+    std::int64_t phaseThreeTick;
+    std::int64_t rest;
+};
+
+void PrintTo(const Timing& t, std::ostream* os) {
+    *os << t.name;
+}
+
+class PhaseTiming : public ::testing::TestWithParam<Timing> {};
+
+// The phases count ticks, so a coarser timer stretches phase 1 and leaves its 175 steps alone;
+// phase 2 holds 6000 ms and the closing scene comes 2250 ms after the burst.
+TEST_P(PhaseTiming, FollowsTheEffectiveIntervals) {
+    const Timing& t = GetParam();
+    Scene scene = makeScene();
+    RecordingPlatform platform;
+    Animation animation(scene, platform);
+    VirtualClock clock =
+        t.granularity ? VirtualClock(animation, *t.granularity) : VirtualClock(animation);
+    std::vector<ClockEvent> events;
+    clock.setObserver([&](const ClockEvent& e) { events.push_back(e); });
+    EXPECT_EQ(clock.effectiveInterval(TimerId::Timer1), t.phaseOneTick);
+
+    clock.advance(1000);
+    clock.clickCommand1();
+    clock.advance(100'000);
+
+    std::vector<std::int64_t> expected;
+    for (int k = 1; k <= 175; ++k) {
+        expected.push_back(1000 + k * t.phaseOneTick);
+    }
+    for (int k = 1; k <= 5; ++k) {
+        expected.push_back(1000 + t.capture + k * 1200);
+    }
+    for (int k = 1; k <= 15; ++k) {
+        expected.push_back(1000 + t.burst + k * t.phaseThreeTick);
+    }
+    std::vector<std::int64_t> times;
+    for (const ClockEvent& e : events) {
+        if (e.source != EventSource::Command1) {
+            times.push_back(e.at);
+        }
+    }
+    EXPECT_EQ(times, expected);
+    EXPECT_EQ(times.at(174), 1000 + t.capture);
+    EXPECT_EQ(times.at(179), 1000 + t.burst);
+    EXPECT_EQ(times.back(), 1000 + t.rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VirtualClock, PhaseTiming,
+    ::testing::Values(Timing{"Default", std::nullopt, 16, 2800, 8800, 150, 11050},
+                      Timing{"Millisecond", 1, 1, 175, 6175, 150, 8425},
+                      Timing{"Coarse", 100, 100, 17500, 23500, 150, 25750},
+                      Timing{"CoarserThanPhaseThree", 200, 200, 35000, 41000, 200, 44000}),
+    [](const ::testing::TestParamInfo<Timing>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace u235

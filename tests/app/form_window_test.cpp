@@ -1,0 +1,148 @@
+// The window as a pupil meets it, headless: real push buttons pressed with QTest, real Qt timers.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include "burst_picture.h"
+#include "form_window.h"
+#include "scene.h"
+#include "scene_painter.h"
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace u235 {
+namespace {
+
+class FormWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { show(makeScene()); }
+
+    void show(Scene scene) {
+        m_window = std::make_unique<FormWindow>(std::move(scene), loadBurstPicture());
+        m_window->show();
+        m_window->button(0)->setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    QPushButton* start() const { return m_window->button(0); }
+    QPushButton* end() const { return m_window->button(1); }
+    QTimer* timer(const char* name) const {
+        return m_window->findChild<QTimer*>(QString::fromLatin1(name));
+    }
+    std::vector<bool> activeTimers() const {
+        return {timer("Timer1")->isActive(), timer("Timer2")->isActive(),
+                timer("Timer3")->isActive()};
+    }
+
+    std::unique_ptr<FormWindow> m_window;
+};
+
+TEST_F(FormWindowTest, OpensWithTheDesignedClientAreaButtonsAndNoTimerRunning) {
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Die Grundlagen des Zerfalls"));
+    EXPECT_EQ(m_window->size(), QSize(994, 760));
+    EXPECT_EQ(start()->geometry(), QRect(64, 624, 113, 57));
+    EXPECT_EQ(end()->geometry(), QRect(184, 624, 121, 57));
+    EXPECT_EQ(start()->text(), QStringLiteral("Start"));
+    EXPECT_EQ(end()->text(), QStringLiteral("Ende"));
+    EXPECT_TRUE(start()->isEnabled());
+    EXPECT_FALSE(end()->isEnabled());
+    EXPECT_TRUE(start()->hasFocus());
+    EXPECT_EQ(activeTimers(), (std::vector<bool>{false, false, false}));
+    // Nothing moves before the first Start: a while later the timers are still quiet.
+    QTest::qWait(50);
+    EXPECT_EQ(activeTimers(), (std::vector<bool>{false, false, false}));
+    EXPECT_FALSE(m_window->animation().tickCount().has_value());
+}
+
+TEST_F(FormWindowTest, ADisabledEndButtonTakesNoClick) {
+    QTest::mouseClick(end(), Qt::LeftButton);
+    EXPECT_FALSE(m_window->hasEnded());
+    EXPECT_FALSE(end()->isEnabled());
+}
+
+TEST_F(FormWindowTest, StartRenamesItsButtonEnablesEndAndRunsTheFirstTimerOnly) {
+    QSignalSpy finished(m_window.get(), &FormWindow::handlerFinished);
+    QTest::mouseClick(start(), Qt::LeftButton);
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(start()->text(), QStringLiteral("Nochmal"));
+    EXPECT_TRUE(end()->isEnabled());
+    EXPECT_EQ(activeTimers(), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(timer("Timer1")->interval(), kTimerGranularityMs);
+    EXPECT_EQ(timer("Timer2")->interval(), 1200);
+    EXPECT_EQ(timer("Timer3")->interval(), 150);
+
+    // The real timer drives phase 1 to its capture, which hands over to the second timer.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return timer("Timer2")->isActive(); }, 20000));
+    EXPECT_EQ(activeTimers(), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(m_window->scene().find<Label>("Label2")->caption, "236");
+}
+
+TEST_F(FormWindowTest, SpaceAndEnterPressTheFocusedButtonAndTabMovesBetweenThem) {
+    QTest::keyClick(start(), Qt::Key_Space);
+    EXPECT_EQ(start()->text(), QStringLiteral("Nochmal"));
+    ASSERT_TRUE(end()->isEnabled());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(end()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(start()->hasFocus());
+
+    QSignalSpy finished(m_window.get(), &FormWindow::handlerFinished);
+    QTest::keyClick(start(), Qt::Key_Return);
+    QTest::keyClick(start(), Qt::Key_Enter);
+    EXPECT_EQ(finished.count(), 2);
+    EXPECT_EQ(m_window->animation().tickCount(), std::optional<std::int16_t>(0));
+}
+
+TEST_F(FormWindowTest, EndStopsEveryTimerAndNoHandlerRunsAfterIt) {
+    QTest::mouseClick(start(), Qt::LeftButton);
+    QTest::mouseClick(end(), Qt::LeftButton);
+    EXPECT_TRUE(m_window->hasEnded());
+    EXPECT_EQ(activeTimers(), (std::vector<bool>{false, false, false}));
+    QSignalSpy finished(m_window.get(), &FormWindow::handlerFinished);
+    QTest::mouseClick(start(), Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_EQ(finished.count(), 0);
+}
+
+TEST_F(FormWindowTest, AFatalErrorStopsTheHandlerAndEndsTheProgram) {
+    // Without Line2 the Start handler fails at the step that would show it.
+    const Scene full = makeScene();
+    std::vector<Element> kept;
+    for (const Element& e : full.elements()) {
+        if (nameOf(e) != "Line2") {
+            kept.push_back(e);
+        }
+    }
+    show(Scene(full.form(), std::move(kept)));
+    QSignalSpy finished(m_window.get(), &FormWindow::handlerFinished);
+    QTest::mouseClick(start(), Qt::LeftButton);
+
+    EXPECT_TRUE(m_window->hasEnded());
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_EQ(activeTimers(), (std::vector<bool>{false, false, false}));
+    // The steps before the failing one ran; the later ones did not.
+    EXPECT_TRUE(m_window->scene().find<Line>("Line1")->visible);
+    EXPECT_FALSE(m_window->scene().find<Line>("Line3")->visible);
+    EXPECT_EQ(m_window->scene().find<CommandButton>("Command1")->caption, "Start");
+}
+
+}  // namespace
+}  // namespace u235
+
+int main(int argc, char** argv) {
+    // Headless by default, also when ctest lists the cases at build time.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    u235::registerSceneFonts();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "runtime.h"
+
+namespace u235 {
+namespace {
+
+constexpr float kTwipsPerUnit = 1.1928f;
+
+struct FailedSet {
+    const char* element;
+    Property property;
+    Value value;
+    const char* operation;
+    const char* kind;
+    const char* reason;
+};
+
+void PrintTo(const FailedSet& c, std::ostream* os) {
+    *os << c.element << " " << propertyName(c.property);
+}
+
+class FailedSetTest : public testing::TestWithParam<FailedSet> {};
+
+TEST_P(FailedSetTest, RaisesFatalErrorNamingOperationElementAndKind) {
+    const FailedSet& c = GetParam();
+    Scene scene = makeScene();
+    try {
+        set(scene, c.element, c.property, c.value);
+        FAIL() << "no FatalError";
+    } catch (const FatalError& e) {
+        EXPECT_EQ(e.operation(), c.operation);
+        EXPECT_EQ(e.element(), c.element);
+        EXPECT_EQ(e.kind(), c.kind);
+        EXPECT_EQ(e.reason(), c.reason);
+        // The report names all of it, for the platform to show.
+        const std::string what = e.what();
+        for (const std::string& part : {e.operation(), e.element(), e.kind(), e.reason()}) {
+            EXPECT_NE(what.find(part), std::string::npos) << what;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runtime, FailedSetTest,
+    testing::Values(FailedSet{"Shape3", Property::Visible, Boolean::True, "Visible setzen",
+                              "unbekannt", "Element nicht gefunden"},
+                    FailedSet{"Label2", Property::FillColor, Colour{0xFF}, "FillColor setzen",
+                              "Label", "Eigenschaft kann nicht gesetzt werden"},
+                    FailedSet{"Line4", Property::Top, 5000.0f, "Top setzen", "Line",
+                              "Eigenschaft kann nicht gesetzt werden"},
+                    FailedSet{"Form1", Property::Visible, Boolean::False, "Visible setzen", "Form",
+                              "Eigenschaft kann nicht gesetzt werden"},
+                    FailedSet{"Timer2", Property::Enabled, 1.0f, "Enabled setzen", "Timer",
+                              "Typen unverträglich"},
+                    FailedSet{"Command1", Property::Caption, Boolean::True, "Caption setzen",
+                              "CommandButton", "Typen unverträglich"},
+                    FailedSet{"Shape7", Property::Width, -1.0f, "Width setzen", "Shape",
+                              "Ungültiger Eigenschaftswert"},
+                    FailedSet{"Image1", Property::Top, std::numeric_limits<float>::quiet_NaN(),
+                              "Top setzen", "Image", "Ungültiger Eigenschaftswert"},
+                    FailedSet{"Form1", Property::BackColor, Colour{0x12345678}, "BackColor setzen",
+                              "Form", "Ungültiger Eigenschaftswert"}));
+
+TEST(Runtime, FailedSetLeavesTheElementAsItWas) {
+    Scene scene = makeScene();
+    const Shape before = *scene.find<Shape>("Shape7");
+    EXPECT_THROW(set(scene, "Shape7", Property::Width, -1.0f), FatalError);
+    EXPECT_THROW(set(scene, "Shape7", Property::FillColor, Colour{0x01000000}), FatalError);
+    const Shape& after = *scene.find<Shape>("Shape7");
+    EXPECT_EQ(after.rect, before.rect);
+    EXPECT_EQ(after.fillColor, before.fillColor);
+}
+
+struct FailedMove {
+    const char* element;
+    float left;
+    std::optional<float> top;
+    std::optional<float> width;
+    const char* kind;
+    const char* reason;
+};
+
+void PrintTo(const FailedMove& c, std::ostream* os) {
+    *os << c.element;
+}
+
+class FailedMoveTest : public testing::TestWithParam<FailedMove> {};
+
+TEST_P(FailedMoveTest, RaisesFatalErrorAndMovesNothing) {
+    const FailedMove& c = GetParam();
+    Scene scene = makeScene();
+    const Rect before = scene.find<Shape>("Shape9")->rect;
+    try {
+        move(scene, c.element, c.left, c.top, c.width);
+        FAIL() << "no FatalError";
+    } catch (const FatalError& e) {
+        EXPECT_EQ(e.operation(), "Move");
+        EXPECT_EQ(e.element(), c.element);
+        EXPECT_EQ(e.kind(), c.kind);
+        EXPECT_EQ(e.reason(), c.reason);
+    }
+    EXPECT_EQ(scene.find<Shape>("Shape9")->rect, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runtime, FailedMoveTest,
+    testing::Values(
+        FailedMove{"Label2", 100, 200, {}, "Label", "Eigenschaft kann nicht gesetzt werden"},
+        FailedMove{"Image1", 100, {}, {}, "Image", "Eigenschaft kann nicht gesetzt werden"},
+        FailedMove{"Form1", 100, {}, {}, "Form", "Eigenschaft kann nicht gesetzt werden"},
+        FailedMove{"Shape4", 100, {}, {}, "unbekannt", "Element nicht gefunden"},
+        // A bad later argument must not let the earlier ones through: all or nothing.
+        FailedMove{"Shape9",
+                   100,
+                   std::numeric_limits<float>::infinity(),
+                   {},
+                   "Shape",
+                   "Ungültiger Eigenschaftswert"},
+        FailedMove{"Shape9", 100, 200, -5.0f, "Shape", "Ungültiger Eigenschaftswert"}));
+
+TEST(Runtime, MoveTakesANegativeLeftAndKeepsWhatItOmits) {
+    Scene scene = makeScene();
+    set(scene, "Shape8", Property::Height, 400.0f);
+    move(scene, "Shape8", 100.0f, 2000.0f, 700.0f);
+    move(scene, "Shape8", -150.0f, 8750.0f);
+    const Rect& r = scene.find<Shape>("Shape8")->rect;
+    EXPECT_NEAR(r.left, -150 * kTwipsPerUnit, 1e-3);
+    EXPECT_EQ(r.top, 8750);
+    EXPECT_NEAR(r.width, 700 * kTwipsPerUnit, 1e-3);
+    EXPECT_EQ(r.height, 400);
+
+    move(scene, "Shape8", 20.0f);
+    EXPECT_NEAR(r.left, 20 * kTwipsPerUnit, 1e-3);
+    EXPECT_EQ(r.top, 8750);
+}
+
+TEST(Runtime, CounterArithmeticStaysIn16BitsOrRaisesFatalError) {
+    // The largest values the phases reach.
+    EXPECT_EQ(counter::multiply(175, 20), 3500);
+    EXPECT_EQ(counter::add(5000, counter::multiply(460, 15)), 11900);
+    EXPECT_EQ(counter::subtract(5100, counter::multiply(350, 15)), -150);
+    EXPECT_EQ(counter::add(32766, 1), 32767);
+    EXPECT_EQ(counter::subtract(-32767, 1), -32768);
+    EXPECT_EQ(counter::toSingle(-150), -150.0f);
+    EXPECT_TRUE(counter::equals(175, 175));
+    EXPECT_FALSE(counter::equals(174, 175));
+
+    const auto expectOverflow = [](auto operation, const char* name) {
+        try {
+            operation();
+            ADD_FAILURE() << name << ": no FatalError";
+        } catch (const FatalError& e) {
+            EXPECT_EQ(e.operation(), name);
+            EXPECT_EQ(e.element(), "TickCount");
+            EXPECT_EQ(e.reason(), "Überlauf");
+        }
+    };
+    expectOverflow([] { counter::add(32767, 1); }, "Addition");
+    expectOverflow([] { counter::subtract(-32768, 1); }, "Subtraktion");
+    expectOverflow([] { counter::subtract(0, -32768); }, "Subtraktion");
+    expectOverflow([] { counter::multiply(200, 200); }, "Multiplikation");
+    expectOverflow([] { counter::multiply(-32768, -1); }, "Multiplikation");
+}
+
+struct FloatSum {
+    const char* name;
+    float a;
+    float b;
+    const char* reason;  // nullptr: the sum is stored
+};
+
+void PrintTo(const FloatSum& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CheckedAddTest : public testing::TestWithParam<FloatSum> {};
+
+TEST_P(CheckedAddTest, RaisesOnInvalidOperationOrOverflowOnly) {
+    const FloatSum& c = GetParam();
+    if (!c.reason) {
+        float sum = 0;
+        EXPECT_NO_THROW(sum = checkedAdd(c.a, c.b));
+        EXPECT_EQ(sum, c.a + c.b);
+        return;
+    }
+    try {
+        checkedAdd(c.a, c.b);
+        FAIL() << "no FatalError";
+    } catch (const FatalError& e) {
+        EXPECT_EQ(e.element(), "FlashCount");
+        EXPECT_EQ(e.operation(), "Addition");
+        EXPECT_EQ(e.reason(), c.reason);
+    }
+}
+
+constexpr float kMax = std::numeric_limits<float>::max();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Runtime, CheckedAddTest,
+    testing::Values(
+        FloatSum{"Count", 4.0f, 1.0f, nullptr},
+        // Inexact results are no fault: 2^24 + 1 rounds back to 2^24.
+        FloatSum{"Inexact", 16777216.0f, 1.0f, nullptr},
+        FloatSum{"InexactAtTheTop", kMax, 1.0f, nullptr},
+        FloatSum{"Overflow", kMax, kMax, "Überlauf"},
+        FloatSum{"NegativeOverflow", -kMax, -kMax, "Überlauf"},
+        FloatSum{"NaNOperand", kNaN, 1.0f, "Ungültige Gleitkommaoperation"},
+        FloatSum{"InfinityMinusInfinity", kInf, -kInf, "Ungültige Gleitkommaoperation"},
+        // An infinite operand signals nothing when added to a finite one: the sum is exact.
+        FloatSum{"InfinityPlusOne", kInf, 1.0f, nullptr}),
+    [](const testing::TestParamInfo<FloatSum>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace u235
