@@ -7,6 +7,24 @@ namespace u235 {
 
 Scene::Scene(Form form, std::vector<Element> elements)
     : m_form(std::move(form)), m_elements(std::move(elements)) {
+    orderLayers();
+}
+
+Scene::Scene(const Scene& other) : m_form(other.m_form), m_elements(other.m_elements) {
+    orderLayers();
+}
+
+Scene& Scene::operator=(const Scene& other) {
+    if (this != &other) {
+        m_form = other.m_form;
+        m_elements = other.m_elements;
+        orderLayers();
+    }
+    return *this;
+}
+
+void Scene::orderLayers() {
+    m_paintOrder.clear();
     for (const Element& e : m_elements) {
         if (layerOf(e) > 0) {
             m_paintOrder.push_back(&e);

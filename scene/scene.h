@@ -16,6 +16,11 @@ namespace u235 {
 class Scene {
 public:
     Scene(Form form, std::vector<Element> elements);
+    // A copy orders its own elements; a move keeps the buffer the order points into.
+    Scene(const Scene& other);
+    Scene& operator=(const Scene& other);
+    Scene(Scene&&) noexcept = default;
+    Scene& operator=(Scene&&) noexcept = default;
 
     /// The window itself.
     Form& form() { return m_form; }
@@ -54,6 +59,8 @@ public:
                 std::optional<float> height = std::nullopt);
 
 private:
+    void orderLayers();
+
     Form m_form;
     std::vector<Element> m_elements;
     std::vector<const Element*> m_paintOrder;

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -54,6 +55,19 @@ TEST(SceneTable, PaintsInTheDesignedStackingOrder) {
         EXPECT_EQ(layerOf(*e), ++layer) << nameOf(*e);  // unique layers 1 to 39, no gap
     }
     EXPECT_EQ(order, expected);
+}
+
+TEST(SceneTable, ACopyPaintsItsOwnElements) {
+    auto original = std::make_unique<Scene>(makeScene());
+    Scene copy = *original;
+    Scene assigned = makeScene();
+    assigned = *original;
+    original.reset();  // the copies must not point into it
+    for (const Scene* scene : {&copy, &assigned}) {
+        ASSERT_EQ(scene->paintOrder().size(), 39u);
+        EXPECT_EQ(nameOf(*scene->paintOrder().front()), "Shape6");
+        EXPECT_EQ(scene->paintOrder().front(), scene->find("Shape6"));
+    }
 }
 
 TEST(SceneTable, FirstPictureShowsOnlyTitleNucleusNeutronAndPhaseOneText) {
