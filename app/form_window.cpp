@@ -31,11 +31,12 @@ bool nobodyWatches() {
 
 }  // namespace
 
-FormWindow::FormWindow(Scene scene, QImage burst, QWidget* parent)
+FormWindow::FormWindow(Scene scene, QImage burst, Ticks ticks, QWidget* parent)
     : QWidget(parent),
       m_scene(std::move(scene)),
       m_animation(m_scene, *this),
-      m_painter(std::move(burst)) {
+      m_painter(std::move(burst)),
+      m_ticks(ticks) {
     setWindowTitle(QString::fromStdString(m_scene.form().caption));
     setObjectName(QString::fromStdString(m_scene.form().name));
     // The scene never moves or scales, so the window keeps the designed client area.
@@ -117,13 +118,17 @@ void FormWindow::dispatch(void (Animation::*handler)()) {
     if (m_ended) {
         return;
     }
-    syncWidgets();
-    update();
+    refresh();
     emit handlerFinished();
 }
 
+void FormWindow::refresh() {
+    syncWidgets();
+    update();
+}
+
 void FormWindow::syncWidgets() {
-    for (std::size_t i = 0; i < kTimerNames.size(); ++i) {
+    for (std::size_t i = 0; i < kTimerNames.size() && m_ticks == Ticks::QtTimers; ++i) {
         // A timer whose Enabled was set to the value it had keeps its period running.
         const bool enabled = m_scene.find<Timer>(kTimerNames[i])->enabled;
         if (enabled && !m_timers[i]->isActive()) {

@@ -20,11 +20,21 @@ class FormWindow : public QWidget, private Platform {
     Q_OBJECT
 
 public:
-    FormWindow(Scene scene, QImage burst, QWidget* parent = nullptr);
+    /// Who delivers the timers' ticks: the window's own Qt timers, or an outside clock (the
+    /// headless frame renderer's virtual one) that runs the handlers and then calls refresh().
+    enum class Ticks { QtTimers, External };
+
+    FormWindow(Scene scene, QImage burst, Ticks ticks = Ticks::QtTimers, QWidget* parent = nullptr);
     ~FormWindow() override;
 
     const Scene& scene() const { return m_scene; }
     const Animation& animation() const { return m_animation; }
+    /// For an outside clock only: the handlers, to be run outside dispatch().
+    Animation& animation() { return m_animation; }
+
+    /// After a handler run by an outside clock: the buttons follow the scene and the window
+    /// repaints.
+    void refresh();
 
     /// The push button Command1 or Command2, for tests and accessibility.
     QPushButton* button(int index) const { return m_buttons.at(static_cast<std::size_t>(index)); }
@@ -56,6 +66,7 @@ private:
     ScenePainter m_painter;
     std::array<QPushButton*, 2> m_buttons{};
     std::array<QTimer*, 3> m_timers{};
+    Ticks m_ticks;
     bool m_ended = false;
 };
 

@@ -1,0 +1,17 @@
+# Runs render_frames --shots into OUT and checks that every picture came out as a whole window.
+file(REMOVE_RECURSE "${OUT}")
+execute_process(COMMAND "${RENDER}" "${OUT}" --shots RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "render_frames failed with ${rc}")
+endif()
+foreach(name initial capture burst closing)
+    if(NOT EXISTS "${OUT}/${name}.png")
+        message(FATAL_ERROR "${name}.png is missing")
+    endif()
+    file(READ "${OUT}/${name}.png" header LIMIT 24 HEX)
+    # The PNG header's width and height: 994 x 760.
+    string(SUBSTRING "${header}" 32 16 size)
+    if(NOT size STREQUAL "000003e2000002f8")
+        message(FATAL_ERROR "${name}.png is not 994 x 760: ${size}")
+    endif()
+endforeach()

@@ -1,0 +1,147 @@
+// Renders a run of the animation headless, frame by frame, with the program's own window and
+// painting driven by the virtual clock: the pictures are exactly what a pupil would see, and the
+// same on every machine.
+//
+//   render_frames OUT_DIR [--fps N] [--scale F]   frames of one whole run: frame_0000.png ...
+//   render_frames OUT_DIR --shots [--scale F]     the four README pictures: initial, capture,
+//                                                 burst and closing .png
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QStyle>
+#include <QStringList>
+
+#include <cstdio>
+#include <optional>
+
+#include "burst_picture.h"
+#include "form_window.h"
+#include "scene_painter.h"
+#include "virtual_clock.h"
+
+namespace {
+
+using u235::FormWindow;
+using u235::VirtualClock;
+
+struct Options {
+    QString outDir;
+    int fps = 25;
+    double scale = 1.0;
+    bool shots = false;
+};
+
+std::optional<Options> parse(const QStringList& args) {
+    Options o;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        bool ok = true;
+        if (a == QLatin1String("--fps") && i + 1 < args.size()) {
+            o.fps = args[++i].toInt(&ok);
+            ok = ok && o.fps > 0 && o.fps <= 1000;
+        } else if (a == QLatin1String("--scale") && i + 1 < args.size()) {
+            o.scale = args[++i].toDouble(&ok);
+            ok = ok && o.scale >= 1 && o.scale <= 4;
+        } else if (a == QLatin1String("--shots")) {
+            o.shots = true;
+        } else if (!a.startsWith(QLatin1Char('-')) && o.outDir.isEmpty()) {
+            o.outDir = a;
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            return std::nullopt;
+        }
+    }
+    if (o.outDir.isEmpty()) {
+        return std::nullopt;
+    }
+    return o;
+}
+
+bool save(FormWindow& window, const QDir& dir, const QString& name) {
+    const QString path = dir.filePath(name);
+    if (!window.grab().save(path)) {
+        std::fprintf(stderr, "render_frames: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+// The moments of the README pictures in virtual milliseconds after the Start: just after the
+// capture, during the flash of the burst, and in the resting scene.
+constexpr std::int64_t kCaptureMs = 3000;
+constexpr std::int64_t kBurstMs = 8850;
+constexpr std::int64_t kClosingMs = 11500;
+
+int renderShots(FormWindow& window, VirtualClock& clock, const QDir& dir) {
+    if (!save(window, dir, QStringLiteral("initial.png"))) {
+        return 1;
+    }
+    clock.clickCommand1();
+    const std::pair<std::int64_t, const char*> shots[] = {
+        {kCaptureMs, "capture.png"}, {kBurstMs, "burst.png"}, {kClosingMs, "closing.png"}};
+    for (const auto& [at, name] : shots) {
+        clock.advance(at - clock.now());
+        if (!save(window, dir, QString::fromLatin1(name))) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int renderRun(FormWindow& window, VirtualClock& clock, const QDir& dir, int fps) {
+    clock.clickCommand1();
+    // A run ends in the resting scene; a second more shows it standing.
+    const std::int64_t endMs = kClosingMs + 1000;
+    for (int frame = 0;; ++frame) {
+        const std::int64_t at = std::int64_t{frame} * 1000 / fps;
+        if (at > endMs) {
+            break;
+        }
+        clock.advance(at - clock.now());
+        if (!save(window, dir, QStringLiteral("frame_%1.png").arg(frame, 4, 10, QLatin1Char('0')))) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QStringList args;
+    for (int i = 0; i < argc; ++i) {
+        args << QString::fromLocal8Bit(argv[i]);
+    }
+    const std::optional<Options> options = parse(args);
+    if (!options) {
+        std::fputs("usage: render_frames OUT_DIR [--fps N] [--scale F] | OUT_DIR --shots [--scale F]\n",
+                   stderr);
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(options->scale));
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    u235::registerSceneFonts();
+
+    QImage burst = u235::loadBurstPicture();
+    if (burst.isNull()) {
+        std::fputs("render_frames: the burst picture cannot be decoded\n", stderr);
+        return 1;
+    }
+    FormWindow window(u235::makeScene(), std::move(burst), FormWindow::Ticks::External);
+    window.show();
+    VirtualClock clock(window.animation());
+    clock.setObserver([&window](const u235::ClockEvent&) { window.refresh(); });
+
+    const QDir dir(options->outDir);
+    if (!dir.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "render_frames: cannot create %s\n", qPrintable(options->outDir));
+        return 1;
+    }
+    return options->shots ? renderShots(window, clock, dir)
+                          : renderRun(window, clock, dir, options->fps);
+}
