@@ -297,14 +297,19 @@ TEST(MaskPenStandardColours, LooksLikeAPlainBlackLineOnTheStandardWindow) {
     EXPECT_EQ(at(image, 10320, 3360), kBlack);
 }
 
-INSTANTIATE_TEST_SUITE_P(, MaskPen,
-                         ::testing::Values(MaskCase{QImage::Format_RGB32, 1},
-                                           MaskCase{QImage::Format_RGB32, 2},
-                                           MaskCase{QImage::Format_ARGB32_Premultiplied, 1},
-                                           MaskCase{QImage::Format_ARGB32_Premultiplied, 2},
-                                           // painted through a 32-bit bitmap
-                                           MaskCase{QImage::Format_RGB888, 1},
-                                           MaskCase{QImage::Format_RGB888, 2}));
+INSTANTIATE_TEST_SUITE_P(
+    , MaskPen,
+    ::testing::Values(MaskCase{QImage::Format_RGB32, 1}, MaskCase{QImage::Format_RGB32, 2},
+                      MaskCase{QImage::Format_ARGB32_Premultiplied, 1},
+                      MaskCase{QImage::Format_ARGB32_Premultiplied, 2},
+                      // painted through a 32-bit bitmap
+                      MaskCase{QImage::Format_RGB888, 1}, MaskCase{QImage::Format_RGB888, 2}),
+    [](const auto& info) {
+        const char* format = info.param.format == QImage::Format_RGB32    ? "RGB32"
+                             : info.param.format == QImage::Format_RGB888 ? "RGB888"
+                                                                          : "ARGB32PM";
+        return std::string(format) + "_x" + std::to_string(int(info.param.dpr));
+    });
 
 TEST_P(ScenePixels, PictureFillsExactlyItsRectangleAsASmoothTone) {
     // A picture of single-pixel black and white dots: shrunk about eightfold with a smoothing
