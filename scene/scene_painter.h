@@ -1,13 +1,19 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <map>
+#include <memory>
+#include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QStringList>
+#include <QTextLayout>
 
 #include "scene.h"
 
@@ -30,8 +36,9 @@ struct SystemColours {
     static constexpr unsigned kButtonFace = 15;
 };
 
-/// Loads the embedded sans faces once and makes them answer for "MS Sans Serif".
-void registerSceneFonts();
+/// Loads the embedded sans faces once and makes them answer for "MS Sans Serif"; false when they
+/// could not be loaded and the desktop's sans face stands in. Needs a QGuiApplication.
+bool registerSceneFonts();
 
 /// The Qt font for a scene font: its size from points at 96 dpi, independent of the desktop's
 /// font DPI. The size is in twips (20 per point), for a painter that draws in twips.
@@ -51,7 +58,9 @@ public:
     explicit ScenePainter(QImage burst, SystemColours colours = SystemColours::standard());
 
     /// Paints onto a painter whose coordinates are logical pixels with the origin at the client
-    /// area's top-left corner; any device pixel ratio.
+    /// area's top-left corner; any device pixel ratio. BackColor fills the whole device. The
+    /// mask pen is an exact AND on 32-bit raster targets (QImage RGB32 or ARGB32 premultiplied,
+    /// a widget's backing store); any other device gets the scene through such a bitmap.
     void paint(QPainter& painter, const Scene& scene) const;
 
     /// The colour a scene colour stands for now.
@@ -60,10 +69,30 @@ public:
     const QImage& burst() const { return m_burst; }
 
 private:
+    void paintThroughImage(QPainter& painter, const Scene& scene) const;
+    void paintElement(QPainter& painter, const Shape& shape) const;
+    void paintElement(QPainter& painter, const Line& line) const;
+    void paintElement(QPainter& painter, const Label& label) const;
+    void paintElement(QPainter& painter, const Image& image) const;
+    QColor textColour() const;
+    const QImage& scaledBurst(QSize size) const;
+
+    // A caption broken into lines and shaped once: shaping dominates the cost of a label.
+    struct CaptionLayout {
+        QFont font;
+        double lineHeight = 0;  // twips
+        std::vector<std::unique_ptr<QTextLayout>> lines;
+    };
+    // Caption, face, size, bold, underline, width in twips.
+    using CaptionKey = std::tuple<std::string, std::string, float, bool, bool, double>;
+    static constexpr std::size_t kMaxCachedCaptions = 64;
+    const CaptionLayout& captionLayout(const Label& label) const;
+
     QImage m_burst;
     SystemColours m_colours;
     // The burst picture scaled once per device size: a smoothing downscale by about eight.
     mutable std::map<std::pair<int, int>, QImage> m_scaled;
+    mutable std::map<CaptionKey, CaptionLayout> m_captions;
 };
 
 }  // namespace u235

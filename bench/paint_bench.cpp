@@ -1,0 +1,72 @@
+// How long one full repaint of the window takes: the whole scene into a 994 x 760 bitmap.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "burst_picture.h"
+#include "scene.h"
+#include "scene_painter.h"
+
+namespace u235 {
+namespace {
+
+Scene everythingShown() {
+    Scene scene = makeScene();
+    for (const Element* e : scene.paintOrder()) {
+        scene.set(nameOf(*e), Property::Visible, Boolean::True);
+    }
+    return scene;
+}
+
+void paintFrames(benchmark::State& state, const Scene& scene) {
+    const double dpr = double(state.range(0));
+    const ScenePainter painter(loadBurstPicture());
+    QImage image(QSize(994, 760) * dpr, QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+    for (auto _ : state) {
+        QPainter p(&image);
+        painter.paint(p, scene);
+        p.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+void initialScene(benchmark::State& state) {
+    paintFrames(state, makeScene());
+}
+void everythingVisible(benchmark::State& state) {
+    paintFrames(state, everythingShown());
+}
+
+BENCHMARK(initialScene)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(everythingVisible)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace u235
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+    u235::registerSceneFonts();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,14 @@
+// Painting needs a QGuiApplication (fonts, raster engine) for the whole run. The program also
+// runs when ctest lists its cases, without the test environment, so it goes headless itself.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
