@@ -36,6 +36,9 @@ FormWindow::FormWindow(Scene scene, QImage burst, QWidget* parent)
       m_scene(std::move(scene)),
       m_animation(m_scene, *this),
       m_painter(std::move(burst)) {
+    // Before anything here can make a screen reader ask for the window.
+    m_accessibility = std::make_unique<SceneAccessibility>(*this, m_scene);
+    connect(this, &FormWindow::handlerFinished, this, [this] { m_accessibility->sceneChanged(); });
     setWindowTitle(QString::fromStdString(m_scene.form().caption));
     setObjectName(QString::fromStdString(m_scene.form().name));
     // The scene never moves or scales, so the window keeps the designed client area.

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 #include <QWidget>
 
 #include "animation.h"
 #include "scene.h"
+#include "scene_accessibility.h"
 #include "scene_painter.h"
 
 class QPushButton;
@@ -53,6 +55,8 @@ private:
 
     Scene m_scene;
     Animation m_animation;
+    // Declared after the scene it reads, so that it goes first.
+    std::unique_ptr<SceneAccessibility> m_accessibility;
     ScenePainter m_painter;
     std::array<QPushButton*, 2> m_buttons{};
     std::array<QTimer*, 3> m_timers{};
