@@ -12,6 +12,7 @@
 #include "scene_painter.h"
 
 class QPushButton;
+class QStyle;
 class QTimer;
 
 namespace u235 {
@@ -57,6 +58,7 @@ private:
     Animation m_animation;
     // Declared after the scene it reads, so that it goes first.
     std::unique_ptr<SceneAccessibility> m_accessibility;
+    QStyle* m_buttonStyle = nullptr;
     ScenePainter m_painter;
     std::array<QPushButton*, 2> m_buttons{};
     std::array<QTimer*, 3> m_timers{};

@@ -1,5 +1,5 @@
 // What a screen reader finds in the window and is told when the scene changes, read through Qt's
-// accessibility interfaces on the offscreen platform.
+// accessibility interfaces on the offscreen platform; and the focused button's frame.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -267,6 +267,40 @@ TEST_F(SceneAccessibilityTest, AButtonWithANewCaptionReadsItInItsPlace) {
     EXPECT_EQ(button->role(), QAccessible::Button);
     EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("Nochmal"));
     EXPECT_EQ(button->object(), window->button(0));
+}
+
+// The focused button carries a dark frame a few pixels inside its edge; the other does not.
+TEST(FocusFrame, MarksTheFocusedButtonOnly) {
+    Scene scene = makeScene();
+    ASSERT_EQ(scene.set("Command2", Property::Enabled, Boolean::True), Status::Ok);
+    FormWindow window(std::move(scene), QImage(1, 1, QImage::Format_RGB32));
+    window.show();
+    window.activateWindow();
+    for (int i = 0; i < 50 && !window.isActiveWindow(); ++i) {
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(window.isActiveWindow());
+
+    const auto framed = [](QPushButton* button) {
+        const QImage image = button->grab().toImage();
+        const int inset = 4;  // inside the 2 pixel frame that starts 3 pixels in
+        const int w = image.width();
+        const int h = image.height();
+        const QPoint sides[] = {
+            {w / 2, inset}, {w / 2, h - 1 - inset}, {inset, h / 3}, {w - 1 - inset, h / 3}};
+        int dark = 0;
+        for (const QPoint& p : sides) {
+            dark += qGray(image.pixel(p)) < 80 ? 1 : 0;
+        }
+        return dark;
+    };
+    for (int focused = 0; focused < 2; ++focused) {
+        window.button(focused)->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(window.button(focused)->hasFocus());
+        EXPECT_EQ(framed(window.button(focused)), 4) << "button " << focused;
+        EXPECT_EQ(framed(window.button(1 - focused)), 0) << "button " << 1 - focused;
+    }
 }
 
 }  // namespace
