@@ -1,5 +1,7 @@
 #include "form_window.h"
 
+#include "focus_frame_style.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -37,6 +39,12 @@ FormWindow::FormWindow(Scene scene, QImage burst, Ticks ticks, QWidget* parent)
       m_animation(m_scene, *this),
       m_painter(std::move(burst)),
       m_ticks(ticks) {
+    // Before anything here can make a screen reader ask for the window.
+    m_accessibility = std::make_unique<SceneAccessibility>(*this, m_scene);
+    connect(this, &FormWindow::handlerFinished, this, [this] { m_accessibility->sceneChanged(); });
+    // The window owns the style; a button left without it falls back to the application's.
+    m_buttonStyle = new FocusFrameStyle;
+    m_buttonStyle->setParent(this);
     setWindowTitle(QString::fromStdString(m_scene.form().caption));
     setObjectName(QString::fromStdString(m_scene.form().name));
     // The scene never moves or scales, so the window keeps the designed client area.
@@ -79,6 +87,7 @@ QPushButton* FormWindow::makeButton(const CommandButton& model) {
     button->setObjectName(QString::fromStdString(model.name));
     button->setGeometry(pixelRect(model.rect));
     button->setFont(sceneFontInPixels(model.font));
+    button->setStyle(m_buttonStyle);
     button->setFocusPolicy(Qt::StrongFocus);
     button->setAutoDefault(false);
     button->setDefault(false);

@@ -2,14 +2,17 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 #include <QWidget>
 
 #include "animation.h"
 #include "scene.h"
+#include "scene_accessibility.h"
 #include "scene_painter.h"
 
 class QPushButton;
+class QStyle;
 class QTimer;
 
 namespace u235 {
@@ -63,6 +66,9 @@ private:
 
     Scene m_scene;
     Animation m_animation;
+    // Declared after the scene it reads, so that it goes first.
+    std::unique_ptr<SceneAccessibility> m_accessibility;
+    QStyle* m_buttonStyle = nullptr;
     ScenePainter m_painter;
     std::array<QPushButton*, 2> m_buttons{};
     std::array<QTimer*, 3> m_timers{};

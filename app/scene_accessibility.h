@@ -1,0 +1,85 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QAccessible>
+#include <QRect>
+
+#include "scene.h"
+
+class QAccessibleInterface;
+class QObject;
+class QWidget;
+
+namespace u235 {
+
+/// Makes a window whose texts are painted from a scene readable by screen readers. The labels are
+/// no widgets, so on their own they would be invisible to assistive technology: here every
+/// visible Label becomes a static text child of the window's accessible interface, read together
+/// with the window's push buttons in TabIndex order, and what a handler shows, hides or rewrites
+/// is announced once the handler has returned.
+///
+/// The window's own accessible interface comes from a factory that Qt asks for every widget; it
+/// answers for windows that have a SceneAccessibility. Buttons are found among the window's
+/// direct children by the object name of their CommandButton.
+class SceneAccessibility {
+public:
+    /// Serves window, reading the labels and buttons of scene, which must outlive this object.
+    SceneAccessibility(QWidget& window, const Scene& scene);
+    ~SceneAccessibility();
+    SceneAccessibility(const SceneAccessibility&) = delete;
+    SceneAccessibility& operator=(const SceneAccessibility&) = delete;
+
+    /// The SceneAccessibility serving that window, or nullptr.
+    static SceneAccessibility* of(const QObject* window);
+
+    /// One event sent about a label: the label's interface and what happened to it.
+    struct Announcement {
+        QAccessible::Id id;
+        QAccessible::Event type;
+        friend bool operator==(const Announcement&, const Announcement&) = default;
+    };
+
+    /// Compares the labels with the state last announced and announces each difference: a label
+    /// shown or hidden, a visible label's new caption or new place. Call it after each handler.
+    /// Returns what it announced, in order, whether or not an assistive technology listens.
+    std::vector<Announcement> sceneChanged();
+
+    /// The id of the accessible interface that stands for the named label, or 0.
+    QAccessible::Id labelId(std::string_view name) const;
+
+    /// The window's accessible children in reading order: the visible labels and the shown
+    /// buttons, ordered by TabIndex.
+    std::vector<QAccessibleInterface*> children() const;
+
+    /// The child at a point in screen coordinates: a button before any label, and of two
+    /// overlapping labels the one painted on top; nullptr if there is none.
+    QAccessibleInterface* childAt(const QPoint& screenPoint) const;
+
+    QWidget& window() const { return m_window; }
+
+    /// The label behind the accessible interface of that index (0 .. labelCount - 1).
+    const Label& label(std::size_t index) const { return *m_labels.at(index); }
+    std::size_t labelCount() const { return m_labels.size(); }
+
+    /// A rectangle in twips of the window's client area, in screen pixels.
+    QRect screenRect(const Rect& twips) const;
+
+private:
+    // What a screen reader was last told about one label.
+    struct Announced {
+        bool visible = false;
+        std::string caption;
+        Rect rect;
+    };
+
+    QWidget& m_window;
+    const Scene& m_scene;
+    std::vector<const Label*> m_labels;
+    std::vector<QAccessible::Id> m_ids;  // the labels' interfaces, owned by Qt's cache
+    std::vector<Announced> m_announced;
+};
+
+}  // namespace u235

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The packaging tests.
+#   check_package.sh validate-desktop DESKTOP_FILE_VALIDATE FILE
+#       the launcher passes desktop-file-validate without an error or a warning (hints are shown)
+#   check_package.sh install CMAKE BUILD_DIR "ICON_SIZES" APP_ID
+#       `cmake --install` into a scratch DESTDIR installs exactly the expected files, and they work
+#       together: the launcher starts the installed program, its icon is there in every size
+#   check_package.sh deb CPACK BUILD_DIR "ICON_SIZES" APP_ID
+#       `cpack -G DEB` builds a package of the same files that depends on the Qt 6 runtime
+set -euo pipefail
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+mode=${1:-}
+shift || true
+
+if [ "$mode" = validate-desktop ]; then
+    validate=$1 file=$2
+    out=$("$validate" "$file" 2>&1) || fail "desktop-file-validate rejects $file:"$'\n'"$out"
+    [ -n "$out" ] && echo "$out"
+    if grep -Eq ': (error|warning):' <<<"$out"; then
+        fail "desktop-file-validate warns about $file"
+    fi
+    echo "ok   $file is a valid desktop entry"
+    exit 0
+fi
+
+[ $# -eq 4 ] || fail "usage: $0 install|deb TOOL BUILD_DIR ICON_SIZES APP_ID"
+tool=$1 build=$2 sizes=$3 app_id=$4
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+expected() {
+    echo usr/bin/u235
+    echo usr/share/applications/u235.desktop
+    echo "usr/share/metainfo/$app_id.metainfo.xml"
+    echo usr/share/icons/hicolor/scalable/apps/u235.svg
+    for size in $sizes; do
+        echo "usr/share/icons/hicolor/${size}x${size}/apps/u235.png"
+    done
+}
+
+# Width and height from a PNG's header.
+png_size() {
+    od -An -tu1 -j16 -N8 "$1" |
+        awk '{ printf "%dx%d\n", $1 * 16777216 + $2 * 65536 + $3 * 256 + $4,
+                                $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }'
+}
+
+# The installed files as a whole, rooted at $1.
+check_tree() {
+    local root=$1
+    (cd "$root" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$work/found"
+    expected | sort >"$work/expected"
+    if ! diff -u "$work/expected" "$work/found"; then
+        fail "the installed files differ from the expected ones (- missing, + unexpected)"
+    fi
+    echo "ok   exactly the $(wc -l <"$work/expected") expected files are installed"
+
+    [ -x "$root/usr/bin/u235" ] || fail "usr/bin/u235 is not executable"
+    file -b "$root/usr/bin/u235" | grep -q ELF || fail "usr/bin/u235 is not a program"
+
+    local desktop="$root/usr/share/applications/u235.desktop"
+    grep -qx 'Exec=u235' "$desktop" || fail "the launcher does not start u235"
+    grep -qx 'Icon=u235' "$desktop" || fail "the launcher's icon is not u235"
+    grep -qx 'Name=Die Grundlagen des Zerfalls' "$desktop" || fail "the launcher's name is wrong"
+    grep -qx 'Categories=Education;Science;Physics;' "$desktop" || fail "wrong categories"
+    grep -q '<launchable type="desktop-id">u235.desktop</launchable>' \
+        "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
+        fail "the metainfo does not point at u235.desktop"
+    grep -q "<id>$app_id</id>" "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
+        fail "the metainfo's file name and its ID differ"
+    echo "ok   the launcher starts u235 with the icon u235, and the metainfo points at it"
+
+    for size in $sizes; do
+        local png="$root/usr/share/icons/hicolor/${size}x${size}/apps/u235.png"
+        [ "$(png_size "$png")" = "${size}x${size}" ] ||
+            fail "${size}x${size}/apps/u235.png is $(png_size "$png")"
+    done
+    echo "ok   every PNG icon has the size its folder names"
+}
+
+case "$mode" in
+install)
+    DESTDIR="$work/root" "$tool" --install "$build" --prefix /usr >"$work/log" 2>&1 ||
+        fail "cmake --install failed:"$'\n'"$(cat "$work/log")"
+    check_tree "$work/root"
+    ;;
+deb)
+    (cd "$work" && "$tool" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out") \
+        >"$work/log" 2>&1 || fail "cpack failed:"$'\n'"$(cat "$work/log")"
+    debs=("$work"/out/*.deb)
+    [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb: ${debs[*]}"
+    deb=${debs[0]}
+    echo "ok   cpack made $(basename "$deb")"
+    dpkg-deb --extract "$deb" "$work/root"
+    check_tree "$work/root"
+    depends=$(dpkg-deb --field "$deb" Depends)
+    echo "     Depends: $depends"
+    for package in libqt6core6 libqt6gui6 libqt6widgets6 libc6 libstdc++6; do
+        tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -qxF "$package" ||
+            fail "the package does not depend on $package"
+    done
+    echo "ok   it depends on the Qt 6 runtime and the C++ runtime"
+    [ "$(dpkg-deb --field "$deb" Package)" = u235 ] || fail "the package is not called u235"
+    ;;
+*)
+    fail "unknown mode $mode"
+    ;;
+esac

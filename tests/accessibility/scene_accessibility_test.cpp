@@ -1,0 +1,317 @@
+// What a screen reader finds in the window and is told when the scene changes, read through Qt's
+// accessibility interfaces on the offscreen platform; and the focused button's frame.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QImage>
+#include <QPushButton>
+
+#include "form_window.h"
+#include "scene.h"
+#include "scene_accessibility.h"
+
+void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace u235 {
+namespace {
+
+QString caption(const Scene& scene, const char* name) {
+    return QString::fromStdString(scene.find<Label>(name)->caption);
+}
+
+struct Child {
+    QAccessible::Role role;
+    QString name;
+    friend bool operator==(const Child&, const Child&) = default;
+};
+
+void PrintTo(const Child& c, std::ostream* os) {
+    *os << "{" << c.role << ", \"" << c.name.toStdString() << "\"}";
+}
+
+std::vector<Child> childrenOf(QAccessibleInterface* window) {
+    std::vector<Child> children;
+    for (int i = 0; i < window->childCount(); ++i) {
+        QAccessibleInterface* child = window->child(i);
+        children.push_back({child->role(), child->text(QAccessible::Name)});
+    }
+    return children;
+}
+
+Scene sceneShowing(std::initializer_list<const char*> labels) {
+    Scene scene = makeScene();
+    for (const char* name : labels) {
+        EXPECT_EQ(scene.set(name, Property::Visible, Boolean::True), Status::Ok) << name;
+    }
+    return scene;
+}
+
+// Qt hands events to an update handler only while a platform accessibility bridge is active,
+// and the offscreen platform has none: what was announced is read from sceneChanged().
+class SceneAccessibilityTest : public ::testing::Test {
+protected:
+    std::unique_ptr<FormWindow> makeWindow(Scene scene) {
+        auto window =
+            std::make_unique<FormWindow>(std::move(scene), QImage(1, 1, QImage::Format_RGB32));
+        window->move(100, 50);
+        window->show();
+        return window;
+    }
+
+    static QAccessibleInterface* accessible(QObject* object) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+        EXPECT_NE(iface, nullptr);
+        return iface;
+    }
+};
+
+TEST_F(SceneAccessibilityTest, FirstPictureReadsTitleNuclideTextAndButtonsInTabOrder) {
+    const Scene table = makeScene();
+    auto window = makeWindow(makeScene());
+    QAccessibleInterface* form = accessible(window.get());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->role(), QAccessible::Window);
+    EXPECT_EQ(form->text(QAccessible::Name), QStringLiteral("Die Grundlagen des Zerfalls"));
+
+    // Hidden labels (the fragments' symbols, Label12, Label13) are not there at all.
+    const std::vector<Child> expected = {
+        {QAccessible::StaticText, caption(table, "Label1")},
+        {QAccessible::StaticText, QStringLiteral("235")},
+        {QAccessible::StaticText, QStringLiteral("U")},
+        {QAccessible::StaticText, caption(table, "Label4")},
+        {QAccessible::StaticText, QStringLiteral("92")},
+        {QAccessible::Button, QStringLiteral("Start")},
+        {QAccessible::Button, QStringLiteral("Ende")},
+    };
+    EXPECT_EQ(childrenOf(form), expected);
+}
+
+TEST_F(SceneAccessibilityTest, EveryLabelShownReadsInTabIndexOrderNotInTableOrder) {
+    Scene scene = sceneShowing(
+        {"Label6", "Label7", "Label8", "Label9", "Label10", "Label11", "Label12", "Label13"});
+    const Scene table = makeScene();
+    auto window = makeWindow(std::move(scene));
+    QAccessibleInterface* form = accessible(window.get());
+
+    std::vector<Child> expected;
+    for (const char* name : {"Label1", "Label13", "Label2", "Label3", "Label4", "Label5", "Label6",
+                             "Label7", "Label8", "Label9", "Label10", "Label11", "Label12"}) {
+        expected.push_back({QAccessible::StaticText, caption(table, name)});
+    }
+    expected.push_back({QAccessible::Button, QStringLiteral("Start")});
+    expected.push_back({QAccessible::Button, QStringLiteral("Ende")});
+    EXPECT_EQ(childrenOf(form), expected);
+}
+
+TEST_F(SceneAccessibilityTest, ChildrenKnowTheirPlaceTheirParentAndTheirScreenRectangle) {
+    auto window = makeWindow(makeScene());
+    QAccessibleInterface* form = accessible(window.get());
+    const QPoint origin = window->geometry().topLeft();
+
+    for (int i = 0; i < form->childCount(); ++i) {
+        QAccessibleInterface* child = form->child(i);
+        EXPECT_EQ(form->indexOfChild(child), i);
+        EXPECT_EQ(child->parent(), form);
+        EXPECT_FALSE(child->state().invisible) << i;
+    }
+    EXPECT_EQ(form->child(form->childCount()), nullptr);
+    EXPECT_EQ(form->child(-1), nullptr);
+
+    // Label4: Left 480, Top 3720, Width 3855, Height 975 twips at 15 twips a pixel.
+    QAccessibleInterface* text = form->child(3);
+    EXPECT_EQ(text->rect(), QRect(origin + QPoint(32, 248), QSize(257, 65)));
+    EXPECT_EQ(text->window(), window->windowHandle());
+    EXPECT_EQ(text->childCount(), 0);
+
+    // Label2 ("235", layer 19) lies partly under Label3 ("U", layer 20); the button above all.
+    const struct {
+        QPoint at;
+        QString name;
+    } hits[] = {
+        {{340, 322}, QStringLiteral("235")},
+        {{370, 335}, QStringLiteral("U")},
+        {{100, 650}, QStringLiteral("Start")},
+    };
+    for (const auto& hit : hits) {
+        QAccessibleInterface* found =
+            form->childAt(origin.x() + hit.at.x(), origin.y() + hit.at.y());
+        ASSERT_NE(found, nullptr) << hit.name.toStdString();
+        EXPECT_EQ(found->text(QAccessible::Name), hit.name);
+    }
+    EXPECT_EQ(form->childAt(origin.x() + 900, origin.y() + 700), nullptr);
+    // Label6 (hidden) would lie here.
+    EXPECT_EQ(form->childAt(origin.x() + 430, origin.y() + 75), nullptr);
+}
+
+// A handler's changes to the labels, and what a screen reader must be told of them afterwards.
+struct Change {
+    const char* what;
+    std::vector<std::tuple<const char*, Property, Value>> changes;
+    std::vector<std::pair<QAccessible::Event, const char*>> told;  // about which label
+};
+
+void PrintTo(const Change& change, std::ostream* os) {
+    *os << change.what;
+}
+
+class AnnouncementTest : public SceneAccessibilityTest,
+                         public ::testing::WithParamInterface<Change> {};
+
+TEST_P(AnnouncementTest, IsToldOnceTheHandlerIsDone) {
+    // A window of our own whose scene the test changes as a handler would; FormWindow keeps its
+    // scene to itself.
+    Scene scene = makeScene();
+    QWidget window;
+    SceneAccessibility accessibility(window, scene);
+    window.show();
+
+    for (const auto& [name, property, value] : GetParam().changes) {
+        ASSERT_EQ(scene.set(name, property, value), Status::Ok) << name;
+    }
+    std::vector<SceneAccessibility::Announcement> expected;
+    for (const auto& [type, name] : GetParam().told) {
+        expected.push_back({accessibility.labelId(name), type});
+    }
+    const auto told = accessibility.sceneChanged();
+    EXPECT_EQ(told, expected);
+    // The event's object already reads as the label reads now.
+    for (std::size_t i = 0; i < told.size() && i < expected.size(); ++i) {
+        const char* name = GetParam().told[i].second;
+        EXPECT_EQ(QAccessible::accessibleInterface(told[i].id)->text(QAccessible::Name),
+                  QString::fromStdString(scene.find<Label>(name)->caption));
+    }
+    // Told once: a second look without a change says nothing.
+    EXPECT_TRUE(accessibility.sceneChanged().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Labels, AnnouncementTest,
+    ::testing::Values(
+        // In the labels' table order, as they are compared.
+        Change{"phase_two_text_replaces_the_first",
+               {{"Label4", Property::Visible, Boolean::False},
+                {"Label13", Property::Visible, Boolean::True}},
+               {{QAccessible::ObjectHide, "Label4"}, {QAccessible::ObjectShow, "Label13"}}},
+        Change{"closing_text_and_a_nuclide_appear",
+               {{"Label12", Property::Visible, Boolean::True},
+                {"Label7", Property::Visible, Boolean::True}},
+               {{QAccessible::ObjectShow, "Label7"}, {QAccessible::ObjectShow, "Label12"}}},
+        Change{"a_visible_caption_changes",
+               {{"Label2", Property::Caption, std::string("236")}},
+               {{QAccessible::NameChanged, "Label2"}}},
+        Change{"a_label_shown_with_a_new_caption_is_shown_once",
+               {{"Label6", Property::Caption, std::string("90")},
+                {"Label6", Property::Visible, Boolean::True}},
+               {{QAccessible::ObjectShow, "Label6"}}},
+        Change{"a_hidden_caption_changes_silently",
+               {{"Label6", Property::Caption, std::string("90")}},
+               {}},
+        Change{"a_visible_label_moves",
+               {{"Label3", Property::Left, 4600.0f}},
+               {{QAccessible::LocationChanged, "Label3"}}},
+        Change{
+            "a_visible_label_moves_and_is_renamed",
+            {{"Label2", Property::Top, 4680.0f}, {"Label2", Property::Caption, std::string("236")}},
+            {{QAccessible::NameChanged, "Label2"}, {QAccessible::LocationChanged, "Label2"}}},
+        Change{"a_text_shown_and_hidden_within_one_handler_is_never_told",
+               {{"Label13", Property::Visible, Boolean::True},
+                {"Label13", Property::Visible, Boolean::False}},
+               {}},
+        Change{"values_set_to_what_they_were",
+               {{"Label1", Property::Visible, Boolean::True},
+                {"Label2", Property::Caption, std::string("235")}},
+               {}}),
+    [](const ::testing::TestParamInfo<Change>& info) { return info.param.what; });
+
+TEST_F(SceneAccessibilityTest, ALabelKeepsItsIdentityWhileHiddenAndShownAndGoesWithTheWindow) {
+    Scene scene = makeScene();
+    auto window = std::make_unique<QWidget>();
+    auto accessibility = std::make_unique<SceneAccessibility>(*window, scene);
+    QAccessibleInterface* form = accessible(window.get());
+    ASSERT_EQ(form->child(1)->text(QAccessible::Name), QStringLiteral("235"));
+    const QAccessible::Id id = QAccessible::uniqueId(form->child(1));
+    ASSERT_EQ(id, accessibility->labelId("Label2"));
+
+    ASSERT_EQ(scene.set("Label2", Property::Visible, Boolean::False), Status::Ok);
+    accessibility->sceneChanged();
+    EXPECT_EQ(form->child(1)->text(QAccessible::Name), QStringLiteral("U"));
+    QAccessibleInterface* hidden = QAccessible::accessibleInterface(id);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_TRUE(hidden->state().invisible);
+    EXPECT_EQ(form->indexOfChild(hidden), -1);
+
+    ASSERT_EQ(scene.set("Label2", Property::Visible, Boolean::True), Status::Ok);
+    accessibility->sceneChanged();
+    EXPECT_EQ(QAccessible::uniqueId(form->child(1)), id);
+    EXPECT_FALSE(hidden->state().invisible);
+
+    accessibility.reset();
+    EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
+    // The window stays readable as a plain widget until it goes too.
+    EXPECT_EQ(form->childCount(), 0);
+    window.reset();
+}
+
+TEST_F(SceneAccessibilityTest, AButtonWithANewCaptionReadsItInItsPlace) {
+    auto window = makeWindow(makeScene());
+    QAccessibleInterface* form = accessible(window.get());
+    window->button(0)->setText(QStringLiteral("Nochmal"));
+    QAccessibleInterface* button = form->child(form->childCount() - 2);
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("Nochmal"));
+    EXPECT_EQ(button->object(), window->button(0));
+}
+
+// The focused button carries a dark frame a few pixels inside its edge; the other does not.
+TEST(FocusFrame, MarksTheFocusedButtonOnly) {
+    Scene scene = makeScene();
+    ASSERT_EQ(scene.set("Command2", Property::Enabled, Boolean::True), Status::Ok);
+    FormWindow window(std::move(scene), QImage(1, 1, QImage::Format_RGB32));
+    window.show();
+    window.activateWindow();
+    for (int i = 0; i < 50 && !window.isActiveWindow(); ++i) {
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(window.isActiveWindow());
+
+    const auto framed = [](QPushButton* button) {
+        const QImage image = button->grab().toImage();
+        const int inset = 4;  // inside the 2 pixel frame that starts 3 pixels in
+        const int w = image.width();
+        const int h = image.height();
+        const QPoint sides[] = {
+            {w / 2, inset}, {w / 2, h - 1 - inset}, {inset, h / 3}, {w - 1 - inset, h / 3}};
+        int dark = 0;
+        for (const QPoint& p : sides) {
+            dark += qGray(image.pixel(p)) < 80 ? 1 : 0;
+        }
+        return dark;
+    };
+    for (int focused = 0; focused < 2; ++focused) {
+        window.button(focused)->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(window.button(focused)->hasFocus());
+        EXPECT_EQ(framed(window.button(focused)), 4) << "button " << focused;
+        EXPECT_EQ(framed(window.button(1 - focused)), 0) << "button " << 1 - focused;
+    }
+}
+
+}  // namespace
+}  // namespace u235
+
+int main(int argc, char** argv) {
+    // Listing the tests at build time has no display either.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
