@@ -306,12 +306,3 @@ TEST(FocusFrame, MarksTheFocusedButtonOnly) {
 }  // namespace
 }  // namespace u235
 
-int main(int argc, char** argv) {
-    // Listing the tests at build time has no display either.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -21,7 +21,10 @@ namespace {
 
 class FormWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override { show(makeScene()); }
+    void SetUp() override {
+        registerSceneFonts();
+        show(makeScene());
+    }
 
     void show(Scene scene) {
         m_window = std::make_unique<FormWindow>(std::move(scene), loadBurstPicture());
@@ -136,13 +139,3 @@ TEST_F(FormWindowTest, AFatalErrorStopsTheHandlerAndEndsTheProgram) {
 }  // namespace
 }  // namespace u235
 
-int main(int argc, char** argv) {
-    // Headless by default, also when ctest lists the cases at build time.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    u235::registerSceneFonts();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
