@@ -30,21 +30,6 @@ constexpr const char* kRegenerate =
     "source tree with\n  build/<preset>/tools/draw_burst/draw_burst assets/burst.jpg\n"
     "look at it, and commit it together with the drawing.";
 
-// Fonts and image plugins need an application object; one lives for the whole test program.
-class QtApplication : public ::testing::Environment {
-public:
-    void SetUp() override { m_app = std::make_unique<QGuiApplication>(m_argc, m_argv.data()); }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    int m_argc = 1;
-    char m_name[13] = "assets_tests";
-    std::vector<char*> m_argv{m_name, nullptr};
-    std::unique_ptr<QGuiApplication> m_app;
-};
-
-[[maybe_unused]] ::testing::Environment* const kQtApplication =
-    ::testing::AddGlobalTestEnvironment(std::make_unique<QtApplication>().release());
 
 // ---------------------------------------------------------------------------------------------
 // The file as embedded
