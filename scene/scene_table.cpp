@@ -27,6 +27,16 @@ Shape circle(int layer, const char* name, double left, double top, double width,
     return s;
 }
 
+// The nucleus and the fragments: a coloured disc without an outline.
+Shape nucleusDisc(int layer, const char* name, double left, double top, double width,
+                  double height, bool visible, Colour fill) {
+    Shape s = circle(layer, name, left, top, width, height, visible);
+    s.fillColor = fill;
+    s.borderStyle = BorderStyle::None;
+    s.backStyle = BackStyle::Opaque;
+    return s;
+}
+
 Line line(int layer, const char* name, double x1, double y1, double x2, double y2,
           int borderWidth, DrawMode mode = DrawMode::CopyPen) {
     return Line{name, layer, x1, y1, x2, y2, false, borderWidth, mode};
@@ -86,27 +96,15 @@ Scene makeScene() {
     neutron.backColor = colours::kWindowFrame;
     e.push_back(neutron);
 
-    Shape nucleus = circle(2, "Shape7", 4560, 4320, 1740, 1620, true);
-    nucleus.fillColor = colours::kDarkRed;
-    nucleus.borderStyle = BorderStyle::None;
-    nucleus.backStyle = BackStyle::Opaque;
-    e.push_back(nucleus);
+    e.push_back(nucleusDisc(2, "Shape7", 4560, 4320, 1740, 1620, true, colours::kDarkRed));
 
     e.push_back(circle(3, "Shape8", 6600, 2280, 735, 300, false));
     e.push_back(circle(4, "Shape9", 8280, 4995, 735, 300, false));
     e.push_back(circle(5, "Shape10", 6960, 7680, 855, 300, false));
 
-    Shape barium = circle(23, "Shape1", 6120, 8880, 1095, 855, false);
-    barium.fillColor = colours::kLightRed;
-    barium.borderStyle = BorderStyle::None;
-    barium.backStyle = BackStyle::Opaque;
-    e.push_back(barium);
+    e.push_back(nucleusDisc(23, "Shape1", 6120, 8880, 1095, 855, false, colours::kLightRed));
 
-    Shape krypton = circle(24, "Shape2", 5880, 1320, 1455, 1095, false);
-    krypton.fillColor = colours::kLightOrange;
-    krypton.borderStyle = BorderStyle::None;
-    krypton.backStyle = BackStyle::Opaque;
-    e.push_back(krypton);
+    e.push_back(nucleusDisc(24, "Shape2", 5880, 1320, 1455, 1095, false, colours::kLightOrange));
 
     e.push_back(line(6, "Line1", 3000, 5160, 3960, 5160, 2));
     e.push_back(line(7, "Line2", 3720, 5040, 3960, 5160, 2));
