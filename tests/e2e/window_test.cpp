@@ -1,0 +1,593 @@
+// The real program in a real window: each test starts an X server of its own, drives u235 with
+// X input as a pupil would (clicks on the buttons, Tab, Space, Enter) and reads the window's
+// pixels. States are awaited by polling with generous time-outs, never by sleeping a fixed time,
+// so a slow or busy machine makes the tests slower, not red.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "program_window.h"
+#include "scene_checks.h"
+#include "scene_geometry.h"
+
+namespace u235 {
+namespace {
+
+namespace g = geometry;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using SceneFn = std::string (*)(const Image&);
+
+constexpr const char* kTitle = "Die Grundlagen des Zerfalls";
+// Generous on purpose: a sanitizer build on a busy machine may be several times slower.
+constexpr auto kStateTimeout = 60s;
+
+double seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// Where two snapshots differ, if they do.
+std::string difference(const Image& a, const Image& b) {
+    if (a.width() != b.width() || a.height() != b.height()) {
+        return "the sizes differ";
+    }
+    int count = 0;
+    std::string first;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.at(x, y) != b.at(x, y) && count++ == 0) {
+                first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            }
+        }
+    }
+    return count == 0 ? "" : std::to_string(count) + " pixels differ, the first at " + first;
+}
+
+int centreX(const g::Box& b) {
+    return static_cast<int>(b.x + b.w / 2);
+}
+int centreY(const g::Box& b) {
+    return static_cast<int>(b.y + b.h / 2);
+}
+
+// One pixel that tells whether the compound nucleus (pure red) is shown; dark red before.
+const g::Point kNucleusProbe = g::inside(g::kNucleusCaptured, 90, 0.6);
+// One pixel of background away from everything: magenta during the flash.
+const g::Point kFlashProbe = g::kBackgroundProbes[0];
+
+class U235Window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_app = std::make_unique<ProgramWindow>(std::vector<std::string>{U235_EXECUTABLE}, kTitle);
+    }
+
+    void TearDown() override {
+        if (HasFailure() && m_app) {
+            keepForLooking();
+        }
+        m_app.reset();
+    }
+
+    ProgramWindow& app() { return *m_app; }
+
+    void clickStart() { app().click(centreX(g::kCommand1), centreY(g::kCommand1)); }
+    void clickEnde() { app().click(centreX(g::kCommand2), centreY(g::kCommand2)); }
+
+    /// Waits until the window shows the scene; the snapshot that showed it is in *shown.
+    ::testing::AssertionResult shows(SceneFn scene, const char* name, Image* shown = nullptr,
+                                     std::chrono::milliseconds timeout = kStateTimeout) {
+        const auto image =
+            app().waitFor([scene](const Image& i) { return scene(i).empty(); }, timeout);
+        if (!image) {
+            if (app().process().poll()) {
+                return ::testing::AssertionFailure() << name << ": the program ended:\n"
+                                                     << app().output();
+            }
+            return ::testing::AssertionFailure() << name << " not shown within " << timeout.count()
+                                                 << " ms: " << scene(app().lastSnapshot());
+        }
+        if (shown) {
+            *shown = *image;
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    Image row() { return app().grab({0, g::kNeutronRow, g::kNeutronRowEnd, 1}); }
+    Rgb pixel(g::Point p) {
+        const Image image = app().grab({static_cast<int>(p.x), static_cast<int>(p.y), 1, 1});
+        return image.empty() ? Rgb{-1, -1, -1} : image.at(0, 0);
+    }
+
+    /// Polls the neutron's row until the neutron's centre lies beyond x; returns that centre.
+    ::testing::AssertionResult neutronBeyond(double x, double* centre) {
+        const auto deadline = Clock::now() + kStateTimeout;
+        while (Clock::now() < deadline) {
+            if (const auto c = neutronCentre(row()); c && *c > x) {
+                *centre = *c;
+                return ::testing::AssertionSuccess();
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+        return ::testing::AssertionFailure() << "the neutron never passed x " << x;
+    }
+
+    /// Polls until the neutron stands left of x: a new run has put it back.
+    ::testing::AssertionResult neutronBack(double x) {
+        const auto deadline = Clock::now() + kStateTimeout;
+        while (Clock::now() < deadline) {
+            if (const auto c = neutronCentre(row()); c && *c < x) {
+                return ::testing::AssertionSuccess();
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+        return ::testing::AssertionFailure() << "the neutron did not come back left of x " << x;
+    }
+
+    /// Polls until the flash is seen, fast enough for its 150 ms, and returns the first whole
+    /// snapshot taken then, and when the flash was seen.
+    ::testing::AssertionResult flash(Image* shown, Clock::time_point* seen = nullptr) {
+        const auto deadline = Clock::now() + kStateTimeout;
+        while (Clock::now() < deadline) {
+            if (pixel(kFlashProbe) == kMagenta) {
+                if (seen) {
+                    *seen = Clock::now();
+                }
+                *shown = app().snapshot();
+                return ::testing::AssertionSuccess();
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+        return ::testing::AssertionFailure() << "no magenta flash";
+    }
+
+    /// The capture, timed: lastBefore is when the nucleus was last seen dark red.
+    ::testing::AssertionResult capture(Clock::time_point* lastBefore) {
+        const auto deadline = Clock::now() + kStateTimeout;
+        while (Clock::now() < deadline) {
+            const auto asked = Clock::now();
+            const Rgb c = pixel(kNucleusProbe);
+            if (c == kRed) {
+                return shows(capturedScene, "the capture");
+            }
+            if (c == kMagenta) {
+                return ::testing::AssertionFailure() << "a flash before the capture";
+            }
+            *lastBefore = asked;
+            std::this_thread::sleep_for(1ms);
+        }
+        return ::testing::AssertionFailure() << "no capture";
+    }
+
+    void keepForLooking() {
+        const std::string dir = E2E_ARTIFACT_DIR;
+        std::filesystem::create_directories(dir);
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& ch : name) {
+            ch = (ch == '/') ? '_' : ch;
+        }
+        if (!app().lastSnapshot().empty()) {
+            app().lastSnapshot().savePpm(dir + "/" + name + ".last.ppm");
+        }
+        const Image now = app().snapshot();
+        if (!now.empty()) {
+            now.savePpm(dir + "/" + name + ".now.ppm");
+        }
+        std::cerr << "snapshots kept in " << dir << "; the program said:\n"
+                  << app().output() << "\n";
+    }
+
+private:
+    std::unique_ptr<ProgramWindow> m_app;
+};
+
+TEST_F(U235Window, OpensAtItsDesignedSizeWithTheInitialScene) {
+    EXPECT_EQ(app().x().title(app().window()), kTitle);
+    const auto geometry = app().x().geometry(app().window());
+    ASSERT_TRUE(geometry);
+    EXPECT_EQ(geometry->width, g::kClientWidth);
+    EXPECT_EQ(geometry->height, g::kClientHeight);
+    ASSERT_TRUE(shows(initialScene, "the initial scene"));
+    // No timer runs before the first Start: the picture stays exactly the same.
+    const Image first = app().snapshot();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(difference(app().snapshot(), first), "");
+}
+
+TEST_F(U235Window, PlaysAWholeRunAndEndeEndsTheProgram) {
+    Image before;
+    ASSERT_TRUE(shows(initialScene, "the initial scene", &before));
+    clickStart();
+    Image started;
+    ASSERT_TRUE(shows(startedScene, "the started run", &started));
+    // The button now reads "Nochmal", a longer word than "Start".
+    EXPECT_GT(captionWidth(started, g::kCommand1), captionWidth(before, g::kCommand1) * 5 / 4);
+
+    // Phase 1: the neutron glides rightwards, 20 scene units a tick, along its row.
+    struct Sample {
+        Clock::time_point at;
+        double centre;
+    };
+    std::vector<Sample> samples;
+    Clock::time_point lastDarkRed = Clock::now();
+    const auto deadline = Clock::now() + kStateTimeout;
+    while (Clock::now() < deadline) {
+        const auto asked = Clock::now();
+        if (pixel(kNucleusProbe) == kRed) {
+            break;
+        }
+        lastDarkRed = asked;
+        if (const auto c = neutronCentre(row())) {
+            if (samples.empty() || *c != samples.back().centre) {
+                samples.push_back({asked, *c});
+            }
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_GE(samples.size(), 5u) << "too few places of the neutron seen";
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        EXPECT_GT(samples[i].centre, samples[i - 1].centre) << "the neutron went back";
+    }
+    // Left = 20 n scene units: every centre seen lies on that lattice, up to the last step.
+    double worst = 0;
+    double worstCentre = 0;
+    for (const Sample& s : samples) {
+        const double left = (s.centre * g::kTwipsPerPixel - 367.5) / g::kTwipsPerSceneUnit;
+        const double off = std::abs(left / 20.0 - std::round(left / 20.0));
+        if (off > worst) {
+            worst = off;
+            worstCentre = s.centre;
+        }
+        EXPECT_LE(left, 3480 + 10) << "the neutron went beyond its last step";
+    }
+    EXPECT_LT(worst, 0.3) << "a neutron centre at " << worstCentre << " lies off the 20-unit steps";
+    std::cout << samples.size() << " places of the neutron seen, at most " << worst
+              << " of a step off the lattice\n";
+
+    // The capture: a pure red, larger nucleus, "236" in large type, the phase-2 text.
+    Image captured;
+    ASSERT_TRUE(shows(capturedScene, "the capture", &captured));
+
+    // Phase 2 holds that picture unchanged until the burst. The flash lasts only one tick of
+    // 150 ms, so its pixel is polled all the time and whole snapshots are compared in between.
+    int held = 0;
+    Image burst;
+    Clock::time_point burstSeen;
+    auto nextComparison = Clock::now();
+    while (Clock::now() < deadline + kStateTimeout) {
+        if (pixel(kFlashProbe) == kMagenta) {
+            burstSeen = Clock::now();
+            burst = app().snapshot();
+            break;
+        }
+        if (Clock::now() >= nextComparison) {
+            const Image now = app().snapshot();
+            if (pixel(kFlashProbe) == kMagenta) {
+                continue;  // the burst came during the snapshot
+            }
+            const std::string changed = difference(now, captured);
+            if (!changed.empty()) {
+                ASSERT_NE(flightScene(now), "") << "the flash came and went unseen";
+                FAIL() << "the window changed during the hold: " << changed;
+            }
+            ++held;
+            nextComparison = Clock::now() + 200ms;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_FALSE(burst.empty()) << "no burst";
+    EXPECT_GE(held, 2);
+    // Four ticks of 1200 ms only count; the fifth bursts, 6 s after the capture. Slowness can only
+    // make it later; the half second spares the timer's own rounding.
+    EXPECT_GE(seconds(burstSeen - lastDarkRed), 5 * 1.2 - 0.5) << "the burst came too early";
+
+    // The burst: magenta all round, the picture where the nucleus was.
+    if (burst.at(static_cast<int>(kFlashProbe.x), static_cast<int>(kFlashProbe.y)) == kMagenta) {
+        EXPECT_EQ(burstScene(burst), "");
+    } else {
+        ADD_FAILURE() << "the flash was over before a whole snapshot could be taken";
+    }
+
+    // Phase 3: the fragments fly out from under the picture, one step a tick.
+    std::vector<int> ticks;
+    Image closing;
+    while (Clock::now() < burstSeen + kStateTimeout) {
+        const Image now = app().snapshot();
+        if (closingScene(now).empty()) {
+            closing = now;
+            break;
+        }
+        if (flightScene(now).empty()) {
+            if (const auto n = lowerFragmentTick(now); n && (ticks.empty() || *n != ticks.back())) {
+                ticks.push_back(*n);
+            }
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_FALSE(closing.empty()) << "no closing scene: " << closingScene(app().snapshot());
+    ASSERT_GE(ticks.size(), 2u) << "the flight was not seen";
+    for (std::size_t i = 1; i < ticks.size(); ++i) {
+        EXPECT_GT(ticks[i], ticks[i - 1]);
+    }
+    EXPECT_LT(ticks.back(), 15);
+
+    // The closing scene rests: nothing runs any more.
+    std::this_thread::sleep_for(400ms);
+    EXPECT_EQ(difference(app().snapshot(), closing), "") << "the closing scene changed";
+
+    clickEnde();
+    const auto exit = app().waitForExit(kStateTimeout);
+    ASSERT_TRUE(exit) << "Ende did not end the program";
+    EXPECT_TRUE(exit->exited);
+    EXPECT_EQ(exit->code, 0);
+}
+
+TEST_F(U235Window, EndeDoesNothingBeforeTheFirstStartAndEndsAnyPhaseAfter) {
+    ASSERT_TRUE(shows(initialScene, "the initial scene"));
+    clickEnde();
+    clickStart();
+    // Events are handled in order: had the first click ended the program, there were no run.
+    ASSERT_TRUE(shows(startedScene, "the started run"));
+    EXPECT_FALSE(app().process().poll());
+    clickEnde();
+    const auto exit = app().waitForExit(kStateTimeout);
+    ASSERT_TRUE(exit) << "Ende did not end the program";
+    EXPECT_TRUE(exit->exited);
+    EXPECT_EQ(exit->code, 0);
+}
+
+// "Nochmal" in every state of the animation starts a new run at once.
+enum class State { Idle, Phase1, Phase2, Phase3, Rest };
+
+std::string stateName(const ::testing::TestParamInfo<State>& info) {
+    switch (info.param) {
+        case State::Idle:
+            return "Idle";
+        case State::Phase1:
+            return "Phase1";
+        case State::Phase2:
+            return "Phase2";
+        case State::Phase3:
+            return "Phase3";
+        case State::Rest:
+            return "Rest";
+    }
+    return "Unknown";
+}
+
+class Restart : public U235Window, public ::testing::WithParamInterface<State> {};
+
+TEST_P(Restart, NochmalStartsANewRunAtOnce) {
+    ASSERT_TRUE(shows(initialScene, "the initial scene"));
+    clickStart();
+    ASSERT_TRUE(shows(startedScene, "the started run"));
+
+    switch (GetParam()) {
+        case State::Idle:
+            break;
+        case State::Phase1: {
+            double centre = 0;
+            ASSERT_TRUE(neutronBeyond(100, &centre));
+            clickStart();
+            // The first tick of the new run puts the neutron back at the left edge.
+            ASSERT_TRUE(neutronBack(centre - 20));
+            ASSERT_TRUE(shows(startedScene, "the new run"));
+            ASSERT_TRUE(shows(capturedScene, "the capture of the new run"));
+            break;
+        }
+        case State::Phase2: {
+            ASSERT_TRUE(shows(capturedScene, "the capture"));
+            clickStart();
+            ASSERT_TRUE(shows(startedScene, "the new run"));
+            // The old run's pause is gone: the new run holds its own five ticks.
+            Clock::time_point lastDarkRed;
+            ASSERT_TRUE(capture(&lastDarkRed));
+            Image burst;
+            Clock::time_point seen;
+            ASSERT_TRUE(flash(&burst, &seen));
+            EXPECT_GE(seconds(seen - lastDarkRed), 5 * 1.2 - 0.5)
+                << "the burst of the old run came";
+            break;
+        }
+        case State::Phase3: {
+            Image burst;
+            ASSERT_TRUE(flash(&burst));
+            const auto inFlight = app().waitFor(
+                [](const Image& i) {
+                    const auto n = lowerFragmentTick(i);
+                    return flightScene(i).empty() && n && *n >= 6;
+                },
+                kStateTimeout);
+            ASSERT_TRUE(inFlight) << "the flight was not seen: "
+                                  << flightScene(app().lastSnapshot());
+            clickStart();
+            ASSERT_TRUE(shows(startedScene, "the new run"));
+            // No further step of the old flight, and no closing scene, until the new capture.
+            const auto deadline = Clock::now() + kStateTimeout;
+            while (Clock::now() < deadline && pixel(kNucleusProbe) != kRed) {
+                const Image now = app().snapshot();
+                if (pixel(kNucleusProbe) == kRed) {
+                    break;
+                }
+                ASSERT_FALSE(lowerFragmentTick(now)) << "the old flight went on";
+                ASSERT_NE(closingScene(now), "") << "the old run closed";
+                std::this_thread::sleep_for(50ms);
+            }
+            ASSERT_TRUE(shows(capturedScene, "the capture of the new run"));
+            break;
+        }
+        case State::Rest: {
+            ASSERT_TRUE(shows(closingScene, "the closing scene"));
+            clickStart();
+            ASSERT_TRUE(shows(startedScene, "the new run"));
+            ASSERT_TRUE(shows(capturedScene, "the capture of the new run"));
+            Image burst;
+            ASSERT_TRUE(flash(&burst));
+            ASSERT_TRUE(shows(closingScene, "the closing scene of the new run"));
+            break;
+        }
+    }
+    EXPECT_FALSE(app().process().poll()) << "the program ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(InEachState, Restart,
+                         ::testing::Values(State::Phase1, State::Phase2, State::Phase3,
+                                           State::Rest),
+                         stateName);
+
+// The keyboard: the focus starts on Start, Tab moves it between the enabled buttons, Space and
+// Enter press the focused one.
+class Keyboard : public U235Window, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Keyboard, DrivesTheButtonsWithTabSpaceAndEnter) {
+    ASSERT_TRUE(shows(initialScene, "the initial scene"));
+    app().focus();
+    // "Ende" is disabled and takes no focus: Tab leaves it on Start.
+    app().keys({"Tab", "space"});
+    ASSERT_TRUE(shows(startedScene, "the run started with Space"));
+
+    double centre = 0;
+    ASSERT_TRUE(neutronBeyond(100, &centre));
+    app().keys({"Return"});
+    ASSERT_TRUE(neutronBack(centre - 20)) << "Enter did not press Nochmal";
+
+    ASSERT_TRUE(neutronBeyond(100, &centre));
+    app().keys({"Tab", "Tab", "space"});
+    ASSERT_TRUE(neutronBack(centre - 20)) << "Tab did not come round to Nochmal";
+
+    app().keys({"Tab", GetParam()});
+    const auto exit = app().waitForExit(kStateTimeout);
+    ASSERT_TRUE(exit) << GetParam() << " on Ende did not end the program";
+    EXPECT_TRUE(exit->exited);
+    EXPECT_EQ(exit->code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndeBy, Keyboard, ::testing::Values("space", "Return"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
+// Closing the window (what a window manager's close control sends) ends the program.
+class Close : public U235Window, public ::testing::WithParamInterface<State> {};
+
+TEST_P(Close, ClosingTheWindowEndsTheProgramWithStatusZero) {
+    ASSERT_TRUE(shows(initialScene, "the initial scene"));
+    if (GetParam() == State::Phase2) {
+        clickStart();
+        ASSERT_TRUE(shows(capturedScene, "the capture"));
+    }
+    ASSERT_TRUE(app().x().requestClose(app().window()));
+    const auto exit = app().waitForExit(kStateTimeout);
+    ASSERT_TRUE(exit) << "closing did not end the program";
+    EXPECT_TRUE(exit->exited);
+    EXPECT_EQ(exit->code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(InState, Close, ::testing::Values(State::Idle, State::Phase2), stateName);
+
+TEST_F(U235Window, StaysResponsiveThroughAClickStorm) {
+    ASSERT_TRUE(shows(initialScene, "the initial scene"));
+    // 100 presses of Start/"Nochmal" in about two seconds: mouse clicks, and every fifth one
+    // from the keyboard after two Tabs, which take the focus to "Ende" and back again.
+    std::vector<std::string> storm{"mousemove", "--window", std::to_string(app().window()),
+                                   std::to_string(centreX(g::kCommand1)),
+                                   std::to_string(centreY(g::kCommand1))};
+    for (int press = 1; press <= 100; ++press) {
+        if (press % 5 == 0) {
+            storm.insert(storm.end(), {"key", "--delay", "4", "Tab", "Tab", "space"});
+        } else {
+            storm.insert(storm.end(), {"click", "--delay", "1", "1"});
+        }
+        storm.insert(storm.end(), {"sleep", "0.012"});
+    }
+    app().focus();
+    const auto stormStart = Clock::now();
+    app().xdotool(storm);
+    std::cout << "storm of 100 presses took " << seconds(Clock::now() - stormStart) << " s\n";
+
+    ASSERT_TRUE(shows(startedScene, "the run after the storm"));
+    // Left alone, it plays the whole run to the correct closing scene.
+    ASSERT_TRUE(shows(capturedScene, "the capture"));
+    ASSERT_TRUE(shows(closingScene, "the closing scene"));
+    clickEnde();
+    const auto exit = app().waitForExit(kStateTimeout);
+    ASSERT_TRUE(exit) << "Ende did not end the program";
+    EXPECT_TRUE(exit->exited);
+    EXPECT_EQ(exit->code, 0);
+}
+
+// The fatal run-time error, raised on purpose by a build that lacks the arrow's Line2: the
+// Start handler fails when it shows that line.
+TEST(FatalError, OnTheOffscreenPlatformItIsReportedOnStderrAndEndsWithStatusOne) {
+    TempDir dir;
+    Environment env;
+    env.set["QT_QPA_PLATFORM"] = "offscreen";
+    env.set["XDG_RUNTIME_DIR"] = dir.path();
+    env.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
+    Process program({U235_FAULT_EXECUTABLE}, env, dir.path() + "/output.txt");
+    const auto exit = program.waitFor(kStateTimeout);
+    ASSERT_TRUE(exit) << "the program hangs";
+    EXPECT_TRUE(exit->exited);
+    EXPECT_EQ(exit->code, 1);
+    const std::string output = readFile(dir.path() + "/output.txt");
+    EXPECT_NE(output.find("u235: Laufzeitfehler"), std::string::npos) << output;
+    EXPECT_NE(output.find("Line2"), std::string::npos) << output;
+}
+
+TEST(FatalError, OnADesktopItShowsTheReportAndEndsWithStatusOneAfterOk) {
+    ProgramWindow app({U235_FAULT_EXECUTABLE}, kTitle);
+    app.click(centreX(g::kCommand1), centreY(g::kCommand1));
+    const auto box = app.waitForWindow("Laufzeitfehler", kStateTimeout);
+    ASSERT_TRUE(box) << "no report\n" << app.output();
+    // The report is on stderr before anyone answers the box, and the box waits for the answer.
+    EXPECT_NE(app.output().find("Line2"), std::string::npos) << app.output();
+    EXPECT_FALSE(app.process().poll());
+    app.xdotool({"windowfocus", "--sync", std::to_string(*box)});
+    app.keys({"Return"});
+    const auto exit = app.waitForExit(kStateTimeout);
+    ASSERT_TRUE(exit) << "the program hangs after OK";
+    EXPECT_TRUE(exit->exited);
+    EXPECT_EQ(exit->code, 1);
+}
+
+// Without a display the program says so in one line and leaves with status 1, without an abort.
+struct NoDisplayCase {
+    const char* name;
+    bool unreachableDisplay;  // a DISPLAY that no server answers
+};
+
+class NoDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
+
+TEST_P(NoDisplay, SaysSoInOneLineAndEndsWithStatusOne) {
+    TempDir dir;
+    Environment env;
+    env.unset = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    env.set["XDG_RUNTIME_DIR"] = dir.path();
+    if (GetParam().unreachableDisplay) {
+        env.set["DISPLAY"] = ":32767";
+    }
+    Process program({U235_EXECUTABLE}, env, dir.path() + "/output.txt");
+    const auto exit = program.waitFor(kStateTimeout);
+    ASSERT_TRUE(exit) << "the program hangs";
+    EXPECT_TRUE(exit->exited) << "ended by signal " << exit->code;
+    EXPECT_EQ(exit->code, 1);
+    const std::string output = readFile(dir.path() + "/output.txt");
+    ASSERT_FALSE(output.empty());
+    EXPECT_EQ(output.find('\n'), output.size() - 1) << "more than one line:\n" << output;
+    EXPECT_EQ(output.rfind("u235: ", 0), 0u) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NoDisplay,
+                         ::testing::Values(NoDisplayCase{"NoneSet", false},
+                                           NoDisplayCase{"NobodyAnswers", true}),
+                         [](const ::testing::TestParamInfo<NoDisplayCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace u235
