@@ -303,7 +303,8 @@ TEST_F(U235Window, PlaysAWholeRunAndEndeEndsTheProgram) {
             break;
         }
         if (flightScene(now).empty()) {
-            if (const auto n = lowerFragmentTick(now); n && (ticks.empty() || *n != ticks.back())) {
+            if (const auto n = lowerFragmentTick(crop(now, lowerFragmentColumn()));
+                n && (ticks.empty() || *n != ticks.back())) {
                 ticks.push_back(*n);
             }
         }
@@ -399,7 +400,7 @@ TEST_P(Restart, NochmalStartsANewRunAtOnce) {
             ASSERT_TRUE(flash(&burst));
             const auto inFlight = app().waitFor(
                 [](const Image& i) {
-                    const auto n = lowerFragmentTick(i);
+                    const auto n = lowerFragmentTick(crop(i, lowerFragmentColumn()));
                     return flightScene(i).empty() && n && *n >= 6;
                 },
                 kStateTimeout);
@@ -414,7 +415,8 @@ TEST_P(Restart, NochmalStartsANewRunAtOnce) {
                 if (pixel(kNucleusProbe) == kRed) {
                     break;
                 }
-                ASSERT_FALSE(lowerFragmentTick(now)) << "the old flight went on";
+                ASSERT_FALSE(lowerFragmentTick(crop(now, lowerFragmentColumn())))
+                    << "the old flight went on";
                 ASSERT_NE(closingScene(now), "") << "the old run closed";
                 std::this_thread::sleep_for(50ms);
             }

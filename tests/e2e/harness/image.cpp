@@ -1,5 +1,6 @@
 #include "image.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -19,6 +20,20 @@ bool Image::savePpm(const std::string& path) const {
         std::fwrite(bytes, 1, 3, file.get());
     }
     return true;
+}
+
+Image crop(const Image& image, PixelRect area) {
+    const int x0 = std::clamp(area.x, 0, image.width());
+    const int y0 = std::clamp(area.y, 0, image.height());
+    const int x1 = std::clamp(area.x + area.width, x0, image.width());
+    const int y1 = std::clamp(area.y + area.height, y0, image.height());
+    Image out(x1 - x0, y1 - y0);
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            out.set(x - x0, y - y0, image.at(x, y));
+        }
+    }
+    return out;
 }
 
 }  // namespace u235

@@ -46,4 +46,7 @@ private:
     std::vector<Rgb> m_pixels;
 };
 
+/// The part of an image inside the rectangle (clipped to the image).
+Image crop(const Image& image, PixelRect area);
+
 }  // namespace u235

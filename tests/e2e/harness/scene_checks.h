@@ -65,7 +65,12 @@ std::optional<double> neutronCentre(const Image& row);
 /// How many columns of a button's face hold ink of its caption.
 int captionWidth(const Image& image, const geometry::Box& button);
 
-/// The tick of phase 3 whose places the lower fragment (Shape1) shows in a snapshot, if any.
-std::optional<int> lowerFragmentTick(const Image& image);
+/// A column of the window below the burst picture that the lower fragment (Shape1) crosses on
+/// its way down, clear of its arrow's shaft.
+PixelRect lowerFragmentColumn();
+
+/// The tick of phase 3 (2 to 15) whose place of the lower fragment a grab of that column shows,
+/// if any.
+std::optional<int> lowerFragmentTick(const Image& column);
 
 }  // namespace u235

@@ -372,15 +372,19 @@ int captionWidth(const Image& image, const g::Box& button) {
     return columns;
 }
 
-std::optional<int> lowerFragmentTick(const Image& image) {
-    // A column a little right of the fragment's centre, clear of the downward arrow's shaft,
-    // below the burst picture.
+PixelRect lowerFragmentColumn() {
+    // A little right of the fragment's centre, clear of the downward arrow's shaft.
     const int x = static_cast<int>(g::shape1At(1).centre.x + 5);
     const int top = static_cast<int>(g::kImage1.y + g::kImage1.h) + 2;
+    return {x, top, 1, g::kClientHeight - top};
+}
+
+std::optional<int> lowerFragmentTick(const Image& column) {
+    const int top = lowerFragmentColumn().y;
     int lastRed = -1;
-    for (int y = top; y < image.height(); ++y) {
-        if (near(image.at(x, y), kLightRed)) {
-            lastRed = y;
+    for (int y = 0; y < column.height(); ++y) {
+        if (near(column.at(0, y), kLightRed)) {
+            lastRed = top + y;
         }
     }
     if (lastRed < 0) {
