@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Measures the real window on a private Xvfb and prints one table: the length of each phase and
+# the spread of the tick intervals, CPU over a whole run and at rest, start-up to the first
+# painted frame and peak memory against a bare Qt window with two push buttons, and the paint
+# time of one frame. Takes about two minutes; options: --rounds N (start-ups, default 7) and
+# --runs N (timed runs, default 3). Run on an otherwise idle machine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. ./deps.sh
+# shellcheck disable=SC2086
+u235_install $u235_packages_build $u235_packages_test
+cmake --preset release >/dev/null
+cmake --build --preset release -j"$(nproc)" --target window_bench
+exec build/release/bench/window_bench "$@"
