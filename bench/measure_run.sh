@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . ./deps.sh
 # shellcheck disable=SC2086
-u235_install $u235_packages_build $u235_packages_test
+u235_install $u235_packages_build $u235_packages_test >&2
 cmake --preset release >/dev/null
-cmake --build --preset release -j"$(nproc)" --target window_bench
+cmake --build --preset release -j"$(nproc)" --target window_bench >&2
 exec build/release/bench/window_bench "$@"

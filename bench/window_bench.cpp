@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "damage_watch.h"
 #include "process.h"
 #include "program_window.h"
 #include "scene_checks.h"
@@ -195,6 +196,7 @@ public:
     }
 
     XClient& x() { return m_x; }
+    const std::string& display() const { return m_display.name(); }
     pid_t serverPid() const { return m_display.serverPid(); }
 
 private:
@@ -303,57 +305,70 @@ struct Timeline {
     std::vector<double> timer3Intervals;
 };
 
-// One run watched closely: every poll reads a handful of pixels, so each tick's repaint is seen
-// within a fraction of a millisecond.
+// One run timed frame by frame: each change of the window is reported by the X server as it
+// happens, and a few pixels read then tell which frame it is.
 Timeline measureTimeline(WindowBench& bench) {
     auto u =
         bench.launch(U235_EXECUTABLE, kTitle, [&](WindowId w) { return bench.u235Painted(w); });
     const WindowId w = u.window;
     XClient& x = bench.x();
+    DamageWatch damage(bench.display(), w);
     std::this_thread::sleep_for(500ms);
+    while (damage.next(0ms)) {
+    }
 
     std::optional<double> start, capture, burst, closing;
     std::map<int, double> neutron;
     std::map<int, double> fragment;
     const auto t0 = Clock::now();
+    const auto at = [&](Clock::time_point t) {
+        return std::chrono::duration<double>(t - t0).count();
+    };
     std::thread clicker([&] { bench.click(w, g::kCommand1); });
     const PixelRect arrow = g::kLine1Shaft.inner(0);
-    const PixelRect row = {0, g::kNeutronRow, g::kNeutronRowEnd, 1};
+    // Past tick 120 the arrow is hidden and the row is clear up to the nucleus.
+    constexpr int kClearRowEnd = 300;
+    const PixelRect row = {0, g::kNeutronRow, kClearRowEnd, 1};
     const PixelRect column = lowerFragmentColumn();
     const g::Point nucleusProbe = g::inside(g::kNucleusCaptured, 90, 0.6);
     const g::Point flashProbe = g::kBackgroundProbes[0];
     while (!closing && secondsSince(t0) < 120) {
+        const auto changed = damage.next(1s);
+        if (!changed) {
+            continue;
+        }
+        const double t = at(*changed);
         if (!start) {
             const auto image = x.grab(w, arrow);
             if (image && inkIn(*image) > 20) {
-                start = secondsSince(t0);
+                start = t;
             }
         } else if (!capture) {
-            if (const auto image = x.grab(w, row)) {
-                if (const auto c = neutronCentre(*image)) {
+            if (bench.pixel(w, nucleusProbe) == kRed) {
+                capture = t;
+            } else if (const auto image = x.grab(w, row)) {
+                const bool arrowGone = !neutron.empty() && neutron.rbegin()->first >= 120;
+                if (const auto c =
+                        neutronCentre(*image, arrowGone ? kClearRowEnd : g::kNeutronRowEnd)) {
                     const double left = (*c * g::kTwipsPerPixel - 367.5) / g::kTwipsPerSceneUnit;
                     const int k = static_cast<int>(std::lround(left / 20));
                     if (k >= 1 && !neutron.count(k)) {
-                        neutron[k] = secondsSince(t0);
+                        neutron[k] = t;
                     }
                 }
             }
-            if (bench.pixel(w, nucleusProbe) == kRed) {
-                capture = secondsSince(t0);
-            }
         } else if (!burst) {
             if (bench.pixel(w, flashProbe) == kMagenta) {
-                burst = secondsSince(t0);
+                burst = t;
             }
         } else if (const auto image = x.grab(w, column)) {
             if (const auto n = lowerFragmentTick(*image); n && !fragment.count(*n)) {
-                fragment[*n] = secondsSince(t0);
+                fragment[*n] = t;
                 if (*n == 15) {
-                    closing = fragment[*n];
+                    closing = t;
                 }
             }
         }
-        std::this_thread::sleep_for(1ms);
     }
     clicker.join();
     u.process->stop();
@@ -475,10 +490,10 @@ int run(int rounds, int runs) {
     std::cout << "Window benchmark: " << machine() << ", Xvfb, release build\n\n";
     std::cout << "| Figure | Measured | Target |\n|---|---|---|\n";
     std::cout << "| Phase 1, Start to capture (median of " << runs << " runs) | " << range(p1)
-              << " | about 2.7-2.8 s (175 ticks) |\n";
+              << " | about 2.8 s (175 ticks of 16 ms) |\n";
     std::cout << "| Phase 2, capture to burst | " << range(p2) << " | 6.00 s |\n";
     std::cout << "| Phase 3, burst to closing scene | " << range(p3) << " | 2.25 s |\n";
-    std::cout << "| Timer1 tick interval (phase 1, " << ticksSeen << " of 175 ticks seen) | "
+    std::cout << "| Timer1 tick interval (phase 1; " << ticksSeen << " of 175 ticks seen) | "
               << spread(t1) << " | 16 ms |\n";
     std::cout << "| Timer3 tick interval (phase 3) | " << spread(t3) << " | 150 ms |\n";
     std::cout << "| CPU over one whole run | "

@@ -333,12 +333,12 @@ std::string closingScene(const Image& image) {
     return c.failure();
 }
 
-std::optional<double> neutronCentre(const Image& row) {
+std::optional<double> neutronCentre(const Image& row, int end) {
     double weight = 0;
     double moment = 0;
     int first = -1;
     int last = -1;
-    for (int x = 0; x < std::min(row.width(), g::kNeutronRowEnd); ++x) {
+    for (int x = 0; x < std::min(row.width(), end); ++x) {
         const Rgb c = row.at(x, 0);
         const double darkness = 255.0 - (c.r + c.g + c.b) / 3.0;
         if (darkness < 24) {
@@ -352,7 +352,7 @@ std::optional<double> neutronCentre(const Image& row) {
         moment += darkness * (x + 0.5);
     }
     // A neutron cut by the end of the row would give a wrong centre.
-    if (first < 0 || last >= g::kNeutronRowEnd - 1) {
+    if (first < 0 || last >= end - 1) {
         return std::nullopt;
     }
     return moment / weight;

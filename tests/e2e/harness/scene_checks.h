@@ -59,8 +59,9 @@ std::string flightScene(const Image& image);  // phase 3 between the first and t
 std::string closingScene(const Image& image);
 
 /// The slow neutron's centre along its row (pixels), from a 1-pixel-high grab of the row
-/// starting at x 0; nothing when the row holds no neutron.
-std::optional<double> neutronCentre(const Image& row);
+/// starting at x 0 and looked at up to end; nothing when no whole neutron lies there. Once the
+/// arrow is hidden the row is clear up to the nucleus, a little beyond x 300.
+std::optional<double> neutronCentre(const Image& row, int end = geometry::kNeutronRowEnd);
 
 /// How many columns of a button's face hold ink of its caption.
 int captionWidth(const Image& image, const geometry::Box& button);
