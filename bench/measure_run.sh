@@ -2,7 +2,7 @@
 # Measures the real window on a private Xvfb and prints one table: the length of each phase and
 # the spread of the tick intervals, CPU over a whole run and at rest, start-up to the first
 # painted frame and peak memory against a bare Qt window with two push buttons, and the paint
-# time of one frame. Takes about two minutes; options: --rounds N (start-ups, default 7) and
+# time of one frame. Takes about two minutes; options: --rounds N (start-ups, default 11) and
 # --runs N (timed runs, default 3). Run on an otherwise idle machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."

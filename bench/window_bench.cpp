@@ -303,6 +303,8 @@ struct Timeline {
     int neutronTicksSeen = 0;
     std::vector<double> timer1Intervals;  // ms, between ticks seen one after the other
     std::vector<double> timer3Intervals;
+    std::vector<int> timer1Ticks;  // the tick that ends each interval
+    std::vector<int> timer3Ticks;
 };
 
 // One run timed frame by frame: each change of the window is reported by the X server as it
@@ -384,16 +386,18 @@ Timeline measureTimeline(WindowBench& bench) {
         t.phase3 = *closing - *burst;
     }
     t.neutronTicksSeen = static_cast<int>(neutron.size());
-    const auto intervals = [](const std::map<int, double>& seen, std::vector<double>& out) {
+    const auto intervals = [](const std::map<int, double>& seen, std::vector<double>& out,
+                              std::vector<int>& ticks) {
         for (auto it = seen.begin(); it != seen.end() && std::next(it) != seen.end(); ++it) {
             const auto next = std::next(it);
             if (next->first == it->first + 1) {
                 out.push_back((next->second - it->second) * 1000);
+                ticks.push_back(next->first);
             }
         }
     };
-    intervals(neutron, t.timer1Intervals);
-    intervals(fragment, t.timer3Intervals);
+    intervals(neutron, t.timer1Intervals, t.timer1Ticks);
+    intervals(fragment, t.timer3Intervals, t.timer3Ticks);
     return t;
 }
 
@@ -464,12 +468,15 @@ int run(int rounds, int runs) {
     const auto paint = paintMedians();
 
     std::vector<double> p1, p2, p3, t1, t3;
+    std::vector<int> t1Ticks, t3Ticks;
     int ticksSeen = 175;
     for (const Timeline& t : timelines) {
         p1.push_back(t.phase1);
         p2.push_back(t.phase2);
         p3.push_back(t.phase3);
         t1.insert(t1.end(), t.timer1Intervals.begin(), t.timer1Intervals.end());
+        t1Ticks.insert(t1Ticks.end(), t.timer1Ticks.begin(), t.timer1Ticks.end());
+        t3Ticks.insert(t3Ticks.end(), t.timer3Ticks.begin(), t.timer3Ticks.end());
         t3.insert(t3.end(), t.timer3Intervals.begin(), t.timer3Intervals.end());
         ticksSeen = std::min(ticksSeen, t.neutronTicksSeen);
     }
@@ -477,10 +484,12 @@ int run(int rounds, int runs) {
         return format("%.3f s (%.3f to %.3f)", median(v), *std::min_element(v.begin(), v.end()),
                       *std::max_element(v.begin(), v.end()));
     };
-    const auto spread = [](const std::vector<double>& v) {
+    const auto spread = [](const std::vector<double>& v, const std::vector<int>& ticks) {
+        const auto longest = std::max_element(v.begin(), v.end());
         return format("median %.2f ms, 5-95 %% %.2f to %.2f ms, sd %.2f ms", median(v),
                       quantile(v, 0.05), quantile(v, 0.95), stddev(v)) +
-               format(", max %.1f ms, n %.0f", *std::max_element(v.begin(), v.end()),
+               format(", max %.1f ms (before tick %.0f), n %.0f", *longest,
+                      static_cast<double>(ticks[static_cast<std::size_t>(longest - v.begin())]),
                       static_cast<double>(v.size()));
     };
     const double u235Start = median(startup.u235);
@@ -494,8 +503,8 @@ int run(int rounds, int runs) {
     std::cout << "| Phase 2, capture to burst | " << range(p2) << " | 6.00 s |\n";
     std::cout << "| Phase 3, burst to closing scene | " << range(p3) << " | 2.25 s |\n";
     std::cout << "| Timer1 tick interval (phase 1; " << ticksSeen << " of 175 ticks seen) | "
-              << spread(t1) << " | 16 ms |\n";
-    std::cout << "| Timer3 tick interval (phase 3) | " << spread(t3) << " | 150 ms |\n";
+              << spread(t1, t1Ticks) << " | 16 ms |\n";
+    std::cout << "| Timer3 tick interval (phase 3) | " << spread(t3, t3Ticks) << " | 150 ms |\n";
     std::cout << "| CPU over one whole run | "
               << format("%.2f %% of one core (%.0f ms in %.2f s); X server %.2f %%",
                         100 * cost.runCpuSeconds / cost.runSeconds, 1000 * cost.runCpuSeconds,
@@ -510,10 +519,15 @@ int run(int rounds, int runs) {
                         1000 * cost.restAfterCpu)
               << cost.restBeforeSwitches << " and " << cost.restAfterSwitches
               << " wake-ups | nothing runs |\n";
-    std::cout << "| Start-up to the first painted frame (median of " << startup.u235.size()
-              << ") | "
-              << format("%.0f ms, bare window %.0f ms: %.2fx", 1000 * u235Start, 1000 * bareStart,
-                        u235Start / bareStart)
+    // Start-up times on a shared machine scatter by a few milliseconds either way: the best of
+    // the rounds is shown beside the median.
+    const double u235Best = *std::min_element(startup.u235.begin(), startup.u235.end());
+    const double bareBest = *std::min_element(startup.bare.begin(), startup.bare.end());
+    std::cout << "| Start-up to the first painted frame (" << startup.u235.size() << " rounds) | "
+              << format("median %.0f ms, bare window %.0f ms: %.2fx; ", 1000 * u235Start,
+                        1000 * bareStart, u235Start / bareStart)
+              << format("best %.0f ms and %.0f ms: %.2fx", 1000 * u235Best, 1000 * bareBest,
+                        u235Best / bareBest)
               << " | at most 1.3x |\n";
     std::cout << "| Peak memory (VmHWM; u235 after a whole run) | "
               << format("%.1f MiB, bare window %.1f MiB: %.2fx", cost.peakKiB / 1024.0,
@@ -533,7 +547,7 @@ int run(int rounds, int runs) {
 }  // namespace u235
 
 int main(int argc, char** argv) {
-    int rounds = 7;
+    int rounds = 11;
     int runs = 3;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
@@ -542,6 +556,10 @@ int main(int argc, char** argv) {
         } else if (option == "--runs") {
             runs = std::stoi(argv[i + 1]);
         }
+    }
+    if (rounds < 1 || runs < 1) {
+        std::cerr << "usage: window_bench [--rounds N] [--runs N], N at least 1\n";
+        return 2;
     }
     try {
         return u235::run(rounds, runs);
