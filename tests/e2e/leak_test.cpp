@@ -1,7 +1,7 @@
 // A whole run of the real program, from the window's first appearance through a complete
 // animation to "Ende", looked at by a leak checker: LeakSanitizer in the sanitizer build,
-// valgrind's memcheck otherwise. Nothing the program allocates itself may be lost; what Qt's
-// D-Bus and font libraries keep for the life of the process is suppressed by name.
+// valgrind's memcheck otherwise. Nothing the program allocates itself may be lost; what D-Bus,
+// Qt's D-Bus connection thread and fontconfig keep for the life of the process is suppressed.
 #include <gtest/gtest.h>
 
 #include <chrono>
