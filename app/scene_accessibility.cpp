@@ -132,7 +132,9 @@ SceneAccessibility::SceneAccessibility(QWidget& window, const Scene& scene)
     for (const Element& element : m_scene.elements()) {
         if (const auto* label = std::get_if<Label>(&element)) {
             m_labels.push_back(label);
-            m_announced.push_back({label->visible, label->caption, label->rect});
+            m_announced.push_back({label->visible,
+                                   label->visible ? std::optional(label->caption) : std::nullopt,
+                                   label->rect});
         }
     }
     for (std::size_t i = 0; i < m_labels.size(); ++i) {
@@ -159,11 +161,15 @@ std::vector<SceneAccessibility::Announcement> SceneAccessibility::sceneChanged()
         const Label& now = *m_labels[i];
         Announced& then = m_announced[i];
         if (now.visible != then.visible) {
+            // A screen reader keeps the names it has read (AT-SPI clients cache them until told
+            // otherwise), so a label renamed while hidden must be renamed before it reappears,
+            // or the old caption is read. Its place is always asked afresh.
+            if (now.visible && then.caption && *then.caption != now.caption) {
+                announce(m_ids[i], QAccessible::NameChanged, announced);
+            }
             announce(m_ids[i], now.visible ? QAccessible::ObjectShow : QAccessible::ObjectHide,
                      announced);
         } else if (now.visible) {
-            // A label that appears is read with its caption and place as they are now; changes
-            // while it is hidden concern nobody.
             if (now.caption != then.caption) {
                 announce(m_ids[i], QAccessible::NameChanged, announced);
             }
@@ -171,7 +177,11 @@ std::vector<SceneAccessibility::Announcement> SceneAccessibility::sceneChanged()
                 announce(m_ids[i], QAccessible::LocationChanged, announced);
             }
         }
-        then = {now.visible, now.caption, now.rect};
+        then.visible = now.visible;
+        then.rect = now.rect;
+        if (now.visible) {
+            then.caption = now.caption;
+        }
     }
     return announced;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,8 +44,10 @@ public:
     };
 
     /// Compares the labels with the state last announced and announces each difference: a label
-    /// shown or hidden, a visible label's new caption or new place. Call it after each handler.
-    /// Returns what it announced, in order, whether or not an assistive technology listens.
+    /// shown or hidden, a visible label's new caption or new place, and a label that reappears
+    /// with another caption than it last showed (renamed, then shown). Call it after each
+    /// handler. Returns what it announced, in order, whether or not an assistive technology
+    /// listens.
     std::vector<Announcement> sceneChanged();
 
     /// The id of the accessible interface that stands for the named label, or 0.
@@ -68,10 +71,12 @@ public:
     QRect screenRect(const Rect& twips) const;
 
 private:
-    // What a screen reader was last told about one label.
+    // What a screen reader was last told about one label. The caption is the one it showed when
+    // it was last visible, as a screen reader may have read and kept it; none before it was ever
+    // shown.
     struct Announced {
         bool visible = false;
-        std::string caption;
+        std::optional<std::string> caption;
         Rect rect;
     };
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Reads the running program from outside, as a screen reader on a Linux desktop does: a private X
-# server, a private D-Bus session with the AT-SPI bus, the program with Qt's AT-SPI bridge on, and
-# atspi_probe.py looking at what the bridge publishes.
+# Follows the program from outside, as a screen reader on a Linux desktop does: a private X
+# server, a private D-Bus session with the AT-SPI bus, and atspi_probe.py, which starts the program
+# with Qt's AT-SPI bridge on and reads and hears what the bridge publishes through a whole run.
 #   atspi_e2e.sh PROGRAM
 # Exit status 0: every check passed; 77: AT-SPI itself could not start here (the test is skipped,
 # with the reason on stdout); anything else: a failure.
@@ -15,14 +15,14 @@ fail() {
     exit 1
 }
 
-# Inside the private D-Bus session: the AT-SPI bus, then the program, then the probe.
+# Inside the private D-Bus session: the AT-SPI bus, then the probe, which starts the program once
+# it listens for events.
 if [ "${1:-}" = --in-session ]; then
     prog=$2 work=$3
     launcher=/usr/libexec/at-spi-bus-launcher
     "$launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
     launcher_pid=$!
-    app_pid=""
-    trap 'kill $app_pid $launcher_pid 2>/dev/null || true' EXIT
+    trap 'kill $launcher_pid 2>/dev/null || true' EXIT
 
     has_owner() {
         dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
@@ -49,10 +49,8 @@ if [ "${1:-}" = --in-session ]; then
     fi
     echo "AT-SPI bus: $address"
 
-    QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$prog" >"$work/program.log" 2>&1 &
-    app_pid=$!
     status=0
-    /usr/bin/python3 "$here/atspi_probe.py" --pid "$app_pid" || status=$?
+    /usr/bin/python3 "$here/atspi_probe.py" --log "$work/program.log" "$prog" || status=$?
     if [ "$status" -ne 0 ]; then
         echo "--- the program's output:"
         sed 's/^/  /' "$work/program.log"

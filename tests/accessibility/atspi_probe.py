@@ -1,34 +1,79 @@
-"""Looks at the running program through AT-SPI as a screen reader would, and checks what it finds.
+"""Follows the program through AT-SPI as a screen reader does, and checks what it reads and hears.
 
-Started by atspi_e2e.sh inside a D-Bus session whose AT-SPI bus is up, with the program just
-launched. Exits 0 when every check passed and 1 otherwise, printing each check.
+Started by atspi_e2e.sh inside a D-Bus session whose AT-SPI bus is up. It listens for events first
+and then starts the program, so that Qt's bridge knows of the listeners from its first moment. It
+keeps what it reads in libatspi's cache, as a screen reader running its event loop does: a name or
+state it has read stays as it was until an event says otherwise, so a change the program fails to
+announce shows as a stale text. Then it presses "Start", follows the run to its closing scene,
+presses "Nochmal" and at last "Ende". Exits 0 when every check passed and 1 otherwise, printing
+each check.
 """
 
 import argparse
+import os
 import subprocess
 import sys
 import time
 
 import pyatspi
+from gi.repository import Atspi, GLib
 
 TITLE = "Die Grundlagen des Zerfalls"
 TWIPS_PER_PIXEL = 15
 
+HEADING = "Der Prozess der Nuklitrese durch Neutroneneinfang von Uran-235"
+PHASE_ONE = ("Ein langsames (\"thermisches\") Neutron prallt auf einen Uran-235 Kern und wird "
+             "dort eingefangen.")
+PHASE_TWO = ("Für kurze Zeit entsteht ein U-236-Kern, welcher fast sofort wieder in 2 leichtere "
+             "Spaltprodukte (hier: Krypton und Barium) und 3 Neutronen zerfällt. Dabei wird sehr "
+             "viel Energie (=Wärme) freigesetzt.")
+CLOSING = ("Die Spaltprodukte (hier: Krypton-89 und Barium-144) sowie 3 schnelle Neutronen "
+           "fliegen auseinander. Die Neutronen können weitere Nuklitresen auslösen (s. "
+           "Kettenreaktion).")
+NUCLIDES = ["89", "Kr", "36", "144", "56", "Ba"]
+
 # What the first picture offers, in reading order: (role, name, rectangle in twips of the client
 # area) as the scene table has them. Labels 6 to 13 are hidden and must not be there.
 FIRST_PICTURE = [
-    ("label", "Der Prozess der Nuklitrese durch Neutroneneinfang von Uran-235",
-     (2280, 120, 9855, 615)),
+    ("label", HEADING, (2280, 120, 9855, 615)),
     ("label", "235", (5040, 4800, 855, 495)),
     ("label", "U", (5400, 4920, 495, 495)),
-    ("label", "Ein langsames (\"thermisches\") Neutron prallt auf einen Uran-235 Kern und wird "
-              "dort eingefangen.", (480, 3720, 3855, 975)),
+    ("label", PHASE_ONE, (480, 3720, 3855, 975)),
     ("label", "92", (5160, 5160, 255, 255)),
     ("push button", "Start", (960, 9360, 1695, 855)),
     ("push button", "Ende", (2760, 9360, 1815, 855)),
 ]
 
+
+def labels(*names):
+    return [("label", name) for name in names]
+
+
+BUTTONS = [("push button", "Nochmal"), ("push button", "Ende")]
+
+# The timers of the run (in a release build on an idle machine: the capture 2.8 s after Start,
+# the burst 6 s later, the closing scene 2.25 s after that) are no business of this test: each
+# stage is waited for this long.
+STAGE_SECONDS = 60
+
+# What the window reads while a run goes on, in reading order, after each of its steps.
+PHASE_ONE_PICTURE = labels(HEADING, "235", "U", PHASE_ONE, "92") + BUTTONS
+PHASE_TWO_PICTURE = labels(HEADING, PHASE_TWO, "236", "U", "92") + BUTTONS
+CLOSING_PICTURE = labels(HEADING, *NUCLIDES, CLOSING) + BUTTONS
+
+# How Qt's bridge tells a change: ObjectShow and ObjectHide of a label as its state "showing"
+# set and cleared, NameChanged as a change of its accessible name. It sends no children-changed
+# for them, and drops LocationChanged: a client asks for a window's children and for places
+# afresh, as Qt offers no cache of them.
+SHOWN, HIDDEN, RENAMED = "shown", "hidden", "renamed"
+EVENT_OF = {
+    SHOWN: ("object:state-changed:showing", 1),
+    HIDDEN: ("object:state-changed:showing", 0),
+    RENAMED: ("object:property-change:accessible-name", 0),
+}
+
 failures = []
+heard = []  # (event type, detail1, role, name read when it came) of every event, in order
 
 
 def check(ok, what):
@@ -38,10 +83,28 @@ def check(ok, what):
     return ok
 
 
-def poll(find, seconds, step=0.2):
-    """Calls find until it returns something true or the time is up; returns the last result."""
+def listen(event):
+    # Read at once, as a screen reader speaks at once: what is read later may have changed again.
+    try:
+        source = event.source
+        heard.append((event.type, event.detail1, source.getRoleName(), source.name))
+    except Exception as error:  # an object gone meanwhile
+        heard.append((event.type, event.detail1, "?", f"<{error}>"))
+
+
+def dispatch():
+    """Hands the events that have come in to listen(), as a screen reader's event loop does."""
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+def poll(find, seconds, step=0.1):
+    """Calls find until it returns something true or the time is up; returns the last result.
+    Events are dispatched in between."""
     deadline = time.monotonic() + seconds
     while True:
+        dispatch()
         try:
             found = find()
         except Exception:  # the program may still be registering; AT-SPI then raises
@@ -71,38 +134,162 @@ def pixels(twips):
     return tuple(round(v / TWIPS_PER_PIXEL) for v in twips)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--pid", type=int, required=True)
-    pid = parser.parse_args().pid
+def reading(frame):
+    return [(child.getRoleName(), child.name) for child in frame]
 
-    frame = poll(lambda: the_frame(pid), 60)
-    if not check(frame is not None, f"an application frame titled {TITLE!r} appears"):
-        return 1
-    check(frame.getApplication().name == "u235", "the application is called u235")
 
+def short(text):
+    return repr(text if len(text) <= 40 else text[:37] + "...")
+
+
+def show_reading(items):
+    for role, name in items:
+        print(f"     {role} {short(name)}")
+
+
+def press(button, name):
+    """Presses a push button through its action "Press", as a screen reader's command does."""
+    action = button.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if not check("Press" in names, f"{name} offers the action Press (offers {names})"):
+        return False
+    return check(action.doAction(names.index("Press")), f"{name} is pressed through AT-SPI")
+
+
+def was_told(kind, role, name, since):
+    """Where in heard, from since on, the event of that kind about that object is; or None."""
+    event_type, detail1 = EVENT_OF[kind]
+    for index in range(since, len(heard)):
+        if heard[index] == (event_type, detail1, role, name):
+            return index
+    return None
+
+
+def follow(frame, stage, picture, told, since):
+    """Waits until the window reads picture, then checks that a screen reader was told of each
+    change on the way there (events heard from since on). Returns where each was heard."""
+    found = poll(lambda: reading(frame) == picture, STAGE_SECONDS)
+    if not check(bool(found), f"{stage}: the window reads {len(picture)} items in order"):
+        print("     expected:")
+        show_reading(picture)
+        print("     reads:")
+        show_reading(poll(lambda: reading(frame), 5) or [])
+        return None
+    where = {}
+    for kind, role, name in told:
+        # The events left before the answer that showed the change; they may wait to be
+        # dispatched.
+        where[kind, name] = poll(lambda: was_told(kind, role, name, since), 10)
+        check(where[kind, name] is not None, f"{stage}: told that the {role} {short(name)} "
+              f"was {kind}")
+    return where
+
+
+def check_first_picture(frame):
     children = poll(lambda: list(frame) if frame.childCount == len(FIRST_PICTURE) else None, 20)
     if not check(children is not None,
                  f"the frame has {len(FIRST_PICTURE)} children (has {frame.childCount})"):
-        for child in frame:
-            print(f"     {child.getRoleName()} {child.name!r}")
-        return 1
+        show_reading(reading(frame))
+        return None
     fx, fy, _, _ = extents(frame)
     for index, (child, (role, name, twips)) in enumerate(zip(children, FIRST_PICTURE)):
         check((child.getRoleName(), child.name) == (role, name),
-              f"child {index} is the {role} {name[:40]!r} (is the {child.getRoleName()} "
-              f"{child.name[:40]!r})")
+              f"child {index} is the {role} {short(name)} (is the {child.getRoleName()} "
+              f"{short(child.name)})")
         x, y, w, h = pixels(twips)
         check(extents(child) == (fx + x, fy + y, w, h),
               f"child {index} lies at {(fx + x, fy + y, w, h)} on the screen "
               f"(at {extents(child)})")
         check(child.getIndexInParent() == index, f"child {index} knows its place")
+    return children
 
+
+def follow_a_run(frame, start, end):
+    """Presses Start and follows the run to its closing scene; then presses Nochmal and checks
+    that the first picture reads as it did, renamed nucleus included."""
+    since = len(heard)
+    if not press(start, "Start"):
+        return
+    if follow(frame, "after Start", PHASE_ONE_PICTURE,
+              [(RENAMED, "push button", "Nochmal")], since) is None:
+        return
+    check(bool(poll(lambda: end.getState().contains(pyatspi.STATE_SENSITIVE), 10)),
+          "Ende can be pressed now")
+
+    if follow(frame, "the nucleus has caught the neutron", PHASE_TWO_PICTURE,
+              [(SHOWN, "label", PHASE_TWO), (HIDDEN, "label", PHASE_ONE),
+               (RENAMED, "label", "236")], since) is None:
+        return
+    # The picture of the burst lasts too short a time to be waited for; its events stay.
+    if follow(frame, "the closing scene", CLOSING_PICTURE,
+              [(HIDDEN, "label", "236"), (HIDDEN, "label", "U"), (HIDDEN, "label", "92")]
+              + [(SHOWN, "label", name) for name in NUCLIDES + [CLOSING]]
+              + [(HIDDEN, "label", PHASE_TWO)], since) is None:
+        return
+
+    # A screen reader read the nucleus as 236 before it burst; the next run's first picture
+    # must not read it so.
+    since = len(heard)
+    if not press(start, "Nochmal"):
+        return
+    where = follow(frame, "after Nochmal", PHASE_ONE_PICTURE,
+                   [(RENAMED, "label", "235"), (SHOWN, "label", "235"),
+                    (SHOWN, "label", PHASE_ONE), (HIDDEN, "label", CLOSING)], since)
+    if where and None not in (where[RENAMED, "235"], where[SHOWN, "235"]):
+        check(where[RENAMED, "235"] < where[SHOWN, "235"],
+              "after Nochmal: the nucleus is renamed before it is shown again")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--log", required=True, help="where the program's output goes")
+    parser.add_argument("program")
+    options = parser.parse_args()
+
+    # A screen reader's listeners, registered before the program starts.
+    pyatspi.Registry.registerEventListener(listen, "object:state-changed",
+                                           "object:property-change", "object:children-changed",
+                                           "focus")
+    environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    with open(options.log, "w") as log:
+        program = subprocess.Popen([options.program], env=environment, stdout=log,
+                                   stderr=subprocess.STDOUT)
+    try:
+        run(program)
+    finally:
+        if program.poll() is None:
+            program.terminate()
+            try:
+                program.wait(10)
+            except subprocess.TimeoutExpired:
+                program.kill()
+                program.wait()
+    if failures and heard:
+        print("--- events heard:")
+        for event_type, detail1, role, name in heard:
+            print(f"     {event_type} {detail1} {role} {short(name)}")
+    print(f"{len(failures)} checks failed" if failures else "every check passed")
+    return 1 if failures else 0
+
+
+def run(program):
+    frame = poll(lambda: program.poll() is not None or the_frame(program.pid), 60)
+    if program.poll() is not None:
+        check(False, f"the program keeps running (it ended with status {program.returncode})")
+        return
+    if not check(bool(frame), f"an application frame titled {TITLE!r} appears"):
+        return
+    application = frame.getApplication()
+    check(application.name == "u235", "the application is called u235")
+    # From here on, what is read is kept until an event changes it.
+    application.set_cache_mask(Atspi.Cache.DEFAULT)
+
+    children = check_first_picture(frame)
+    if children is None:
+        return
     start, end = children[-2], children[-1]
     check(start.getState().contains(pyatspi.STATE_SENSITIVE), "Start can be pressed")
     check(not end.getState().contains(pyatspi.STATE_SENSITIVE), "Ende cannot be pressed yet")
-    check("Press" in [start.queryAction().getName(i) for i in range(start.queryAction().nActions)],
-          "Start offers the action Press")
 
     # Once the window has the keyboard (a desktop's window manager gives it at once; the bare X
     # server here needs asking), the focus is on Start.
@@ -111,8 +298,12 @@ def main():
     focused = poll(lambda: start.getState().contains(pyatspi.STATE_FOCUSED), 20)
     check(bool(focused), "Start has the keyboard focus")
 
-    print(f"{len(failures)} checks failed" if failures else "every check passed")
-    return 1 if failures else 0
+    follow_a_run(frame, start, end)
+
+    if press(end, "Ende"):
+        ended = poll(lambda: program.poll() is not None, 30)
+        check(bool(ended) and program.returncode == 0,
+              f"Ende ends the program with status 0 (status {program.poll()})")
 
 
 if __name__ == "__main__":

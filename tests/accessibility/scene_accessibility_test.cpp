@@ -20,6 +20,11 @@ void PrintTo(const QString& text, std::ostream* os) {
 }
 
 namespace u235 {
+
+void PrintTo(const SceneAccessibility::Announcement& a, std::ostream* os) {
+    *os << "{id " << a.id << ", event 0x" << std::hex << a.type << std::dec << "}";
+}
+
 namespace {
 
 QString caption(const Scene& scene, const char* name) {
@@ -206,6 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"a_visible_caption_changes",
                {{"Label2", Property::Caption, std::string("236")}},
                {{QAccessible::NameChanged, "Label2"}}},
+        // Never shown before, so no screen reader has read it yet.
         Change{"a_label_shown_with_a_new_caption_is_shown_once",
                {{"Label6", Property::Caption, std::string("90")},
                 {"Label6", Property::Visible, Boolean::True}},
@@ -229,6 +235,45 @@ INSTANTIATE_TEST_SUITE_P(
                 {"Label2", Property::Caption, std::string("235")}},
                {}}),
     [](const ::testing::TestParamInfo<Change>& info) { return info.param.what; });
+
+// A screen reader keeps the name it read of a label while the label is hidden. Renamed meanwhile,
+// the label is renamed before it is shown again, as the nucleus is: 236 when it bursts, 235 at the
+// next Start. Renamed and back again while hidden, it is just shown.
+TEST_F(SceneAccessibilityTest, ALabelRenamedWhileHiddenIsRenamedBeforeItReappears) {
+    Scene scene = makeScene();
+    QWidget window;
+    SceneAccessibility accessibility(window, scene);
+    window.show();
+    const QAccessible::Id nucleus = accessibility.labelId("Label2");
+
+    const struct {
+        const char* what;
+        std::vector<std::pair<Property, Value>> changes;
+        std::vector<QAccessible::Event> told;
+    } steps[] = {
+        {"captured", {{Property::Caption, std::string("236")}}, {QAccessible::NameChanged}},
+        {"burst", {{Property::Visible, Boolean::False}}, {QAccessible::ObjectHide}},
+        {"renamed while hidden", {{Property::Caption, std::string("235")}}, {}},
+        {"next Start",
+         {{Property::Visible, Boolean::True}},
+         {QAccessible::NameChanged, QAccessible::ObjectShow}},
+        {"hidden again", {{Property::Visible, Boolean::False}}, {QAccessible::ObjectHide}},
+        {"renamed and back while hidden",
+         {{Property::Caption, std::string("236")}, {Property::Caption, std::string("235")}},
+         {}},
+        {"shown as last read", {{Property::Visible, Boolean::True}}, {QAccessible::ObjectShow}},
+    };
+    for (const auto& step : steps) {
+        for (const auto& [property, value] : step.changes) {
+            ASSERT_EQ(scene.set("Label2", property, value), Status::Ok) << step.what;
+        }
+        std::vector<SceneAccessibility::Announcement> expected;
+        for (QAccessible::Event type : step.told) {
+            expected.push_back({nucleus, type});
+        }
+        EXPECT_EQ(accessibility.sceneChanged(), expected) << step.what;
+    }
+}
 
 TEST_F(SceneAccessibilityTest, ALabelKeepsItsIdentityWhileHiddenAndShownAndGoesWithTheWindow) {
     Scene scene = makeScene();
@@ -305,4 +350,3 @@ TEST(FocusFrame, MarksTheFocusedButtonOnly) {
 
 }  // namespace
 }  // namespace u235
-
