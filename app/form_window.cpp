@@ -5,10 +5,13 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QPushButton>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdio>
 
 namespace u235 {
@@ -36,6 +39,7 @@ bool nobodyWatches() {
 FormWindow::FormWindow(Scene scene, QImage burst, Ticks ticks, QWidget* parent)
     : QWidget(parent),
       m_scene(std::move(scene)),
+      m_shown(m_scene),
       m_animation(m_scene, *this),
       m_painter(std::move(burst)),
       m_ticks(ticks) {
@@ -133,7 +137,43 @@ void FormWindow::dispatch(void (Animation::*handler)()) {
 
 void FormWindow::refresh() {
     syncWidgets();
-    update();
+    const QRegion changed = changedRegion();
+    if (!changed.isEmpty()) {
+        update(changed);
+        m_shown = m_scene;
+    }
+}
+
+// What a handler changed on screen, in logical pixels: where each changed element was and is
+// now. A phase-1 tick repaints only the neutron's strip, not the whole window.
+QRegion FormWindow::changedRegion() const {
+    if (m_shown.form().backColor != m_scene.form().backColor) {
+        return QRegion(rect());
+    }
+    const auto pixels = [](const Element& e) {
+        const Rect r = paintBounds(e);
+        // Whole pixels around fractional twips, with a margin for anti-aliased edges.
+        const int left = static_cast<int>(std::floor(twipsToPixels(r.left))) - 2;
+        const int top = static_cast<int>(std::floor(twipsToPixels(r.top))) - 2;
+        const int right = static_cast<int>(std::ceil(twipsToPixels(r.right()))) + 2;
+        const int bottom = static_cast<int>(std::ceil(twipsToPixels(r.bottom()))) + 2;
+        return QRect(QPoint(left, top), QPoint(right, bottom));
+    };
+    QRegion region;
+    const auto& before = m_shown.elements();
+    const auto& after = m_scene.elements();
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (before[i] == after[i] || layerOf(after[i]) == 0) {
+            continue;
+        }
+        if (u235::isVisible(before[i])) {
+            region += pixels(before[i]);
+        }
+        if (u235::isVisible(after[i])) {
+            region += pixels(after[i]);
+        }
+    }
+    return region & rect();
 }
 
 void FormWindow::syncWidgets() {
@@ -156,9 +196,9 @@ void FormWindow::syncWidgets() {
     }
 }
 
-void FormWindow::paintEvent(QPaintEvent*) {
+void FormWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    m_painter.paint(painter, m_scene);
+    m_painter.paint(painter, m_scene, event->rect());
 }
 
 void FormWindow::halt() {

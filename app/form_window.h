@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include <QRegion>
 #include <QWidget>
 
 #include "animation.h"
@@ -62,9 +63,11 @@ private:
     void endProgram() override;
     void halt();
     void syncWidgets();
+    QRegion changedRegion() const;
     QPushButton* makeButton(const CommandButton& model);
 
     Scene m_scene;
+    Scene m_shown;  // the scene as the last repaint was asked for
     Animation m_animation;
     // Declared after the scene it reads, so that it goes first.
     std::unique_ptr<SceneAccessibility> m_accessibility;

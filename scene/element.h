@@ -49,6 +49,7 @@ struct Form {
     Colour backColor = colours::kWindowBackground;
     double clientWidth = 0;   // twips
     double clientHeight = 0;  // twips
+    friend bool operator==(const Form&, const Form&) = default;
 };
 
 /// A push button: a child window above every windowless element.
@@ -59,6 +60,7 @@ struct CommandButton {
     bool enabled = true;
     std::int16_t tabIndex = 0;
     Font font;
+    friend bool operator==(const CommandButton&, const CommandButton&) = default;
 };
 
 /// An invisible periodic timer.
@@ -66,6 +68,7 @@ struct Timer {
     std::string name;
     std::int32_t interval = 0;  // milliseconds
     bool enabled = false;
+    friend bool operator==(const Timer&, const Timer&) = default;
 };
 
 /// A transparent text, wrapped at spaces inside its rectangle.
@@ -77,6 +80,7 @@ struct Label {
     bool visible = true;
     std::int16_t tabIndex = 0;
     Font font;
+    friend bool operator==(const Label&, const Label&) = default;
 };
 
 enum class ShapeKind : std::int16_t { Circle = 3 };
@@ -97,6 +101,7 @@ struct Shape {
     int borderWidth = 1;  // pixels
     BackStyle backStyle = BackStyle::Transparent;
     Colour backColor = colours::kWindowBackground;
+    friend bool operator==(const Shape&, const Shape&) = default;
 };
 
 /// How a line's pixels combine with those beneath.
@@ -113,6 +118,7 @@ struct Line {
     bool visible = false;
     int borderWidth = 1;  // pixels
     DrawMode drawMode = DrawMode::CopyPen;
+    friend bool operator==(const Line&, const Line&) = default;
 };
 
 /// The pictures the scene knows. The bitmap itself belongs to the painting layer.
@@ -126,6 +132,7 @@ struct Image {
     bool visible = true;
     bool stretch = false;
     Picture picture = Picture::None;
+    friend bool operator==(const Image&, const Image&) = default;
 };
 
 /// Any element of the window but the window itself.

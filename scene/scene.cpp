@@ -83,6 +83,28 @@ Status Scene::move(std::string_view name, float left, std::optional<float> top,
     return Status::Ok;
 }
 
+Rect paintBounds(const Element& element) {
+    const auto widened = [](Rect r, int pixels) {
+        const double m = std::max(0, pixels) * kTwipsPerPixel;
+        return Rect{r.left - m, r.top - m, r.width + 2 * m, r.height + 2 * m};
+    };
+    return std::visit(
+        [&](const auto& e) -> Rect {
+            using T = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<T, Line>) {
+                const Rect segment{std::min(e.x1, e.x2), std::min(e.y1, e.y2),
+                                   std::abs(e.x2 - e.x1), std::abs(e.y2 - e.y1)};
+                return widened(segment, std::max(1, e.borderWidth));
+            } else if constexpr (std::is_same_v<T, Label> || std::is_same_v<T, Image> ||
+                                 std::is_same_v<T, Shape>) {
+                return e.rect;
+            } else {
+                return Rect{};
+            }
+        },
+        element);
+}
+
 Rect circleOf(const Shape& shape) {
     const Rect& r = shape.rect;
     const double d = std::min(r.width, r.height);

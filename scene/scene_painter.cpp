@@ -170,6 +170,10 @@ QColor ScenePainter::colour(Colour c) const {
 }
 
 void ScenePainter::paint(QPainter& painter, const Scene& scene) const {
+    paint(painter, scene, QRectF());
+}
+
+void ScenePainter::paint(QPainter& painter, const Scene& scene, const QRectF& dirty) const {
     if (!drawsRasterOps(painter) && !deviceArea(painter).isEmpty()) {
         paintThroughImage(painter, scene);
         return;
@@ -177,8 +181,17 @@ void ScenePainter::paint(QPainter& painter, const Scene& scene) const {
     painter.save();
     painter.fillRect(deviceArea(painter), colour(scene.form().backColor));
     painter.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
+    // A pixel of margin for anti-aliased edges.
+    const QRectF dirtyTwips =
+        dirty.isEmpty() ? QRectF()
+                        : QRectF(dirty.topLeft() * kTwipsPerPixel, dirty.size() * kTwipsPerPixel)
+                              .adjusted(-kTwipsPerPixel, -kTwipsPerPixel, kTwipsPerPixel,
+                                        kTwipsPerPixel);
     for (const Element* element : scene.paintOrder()) {
         if (!isVisible(*element)) {
+            continue;
+        }
+        if (!dirtyTwips.isEmpty() && !dirtyTwips.intersects(toQRect(paintBounds(*element)))) {
             continue;
         }
         std::visit(

@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QRectF>
 #include <QStringList>
 #include <QTextLayout>
 
@@ -62,6 +63,11 @@ public:
     /// mask pen is an exact AND on 32-bit raster targets (QImage RGB32 or ARGB32 premultiplied,
     /// a widget's backing store); any other device gets the scene through such a bitmap.
     void paint(QPainter& painter, const Scene& scene) const;
+
+    /// The same, where only `dirty` (logical pixels) needs to be right: elements wholly outside
+    /// it are not drawn at all. A window repainting what a handler changed passes its update
+    /// rectangle here.
+    void paint(QPainter& painter, const Scene& scene, const QRectF& dirty) const;
 
     /// The colour a scene colour stands for now.
     QColor colour(Colour colour) const;

@@ -367,6 +367,40 @@ TEST_P(ScenePixels, BurstPictureHasWhiteCornersOverTheFlash) {
     EXPECT_EQ(image.pixelColor(picture.bottomRight() + QPoint(1, 1)), kMagenta);
 }
 
+TEST_P(ScenePixels, ARepaintOfPartOfTheWindowMatchesAWholeOneThere) {
+    // Everything shown, so that elements overlap the dirty rectangles from every side.
+    Scene scene = makeScene();
+    for (const Element* e : scene.paintOrder()) {
+        ASSERT_EQ(scene.set(nameOf(*e), Property::Visible, Boolean::True), Status::Ok);
+    }
+    const QImage whole = render(scene, dpr());
+    // The neutron's strip, a box cutting through labels and arrows, and one in empty space.
+    for (const QRect dirty : {QRect(0, 330, 300, 35), QRect(350, 300, 120, 60),
+                              QRect(700, 480, 40, 40)}) {
+        QImage part(whole.size(), QImage::Format_RGB32);
+        part.setDevicePixelRatio(dpr());
+        part.fill(Qt::green);
+        {
+            QPainter p(&part);
+            p.setClipRect(dirty);
+            standardPainter().paint(p, scene, QRectF(dirty));
+        }
+        // Clipped anti-aliased strokes may round their edge pixels a few levels apart.
+        const QRect pixels = devicePixels(whole, dirty);
+        int differing = 0;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                const QColor a = part.pixelColor(x, y);
+                const QColor b = whole.pixelColor(x, y);
+                differing += std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                       std::abs(a.blue() - b.blue())}) > 8;
+            }
+        }
+        EXPECT_EQ(differing, 0) << "dirty " << dirty.x() << "," << dirty.y() << " "
+                                << dirty.width() << "x" << dirty.height();
+    }
+}
+
 TEST_P(ScenePixels, LeavesThePainterAsItFoundIt) {
     QImage image(QSize(994, 760) * dpr(), QImage::Format_RGB32);
     image.setDevicePixelRatio(dpr());
