@@ -232,6 +232,18 @@ void ScenePainter::paintElement(QPainter& painter, const Shape& shape) const {
     const QRectF square = toQRect(circleOf(shape));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
+    const bool outlined = shape.borderStyle != BorderStyle::None && shape.borderWidth > 0;
+    if (outlined && shape.fillStyle == FillStyle::Solid) {
+        // A solid disc with an outline inside its square is a disc in the text colour with a
+        // smaller one in the fill colour on it: two fills, where stroking the outline as a path
+        // costs most of a repaint of the gliding neutron.
+        const double width = std::min(shape.borderWidth * kTwipsPerPixel, square.width() / 2.0);
+        painter.setBrush(textColour());
+        painter.drawEllipse(square);
+        painter.setBrush(colour(shape.fillColor));
+        painter.drawEllipse(square.adjusted(width, width, -width, -width));
+        return;
+    }
     // A solid fill hides the back colour completely; painting it first would only tint the
     // anti-aliased rim.
     if (shape.fillStyle == FillStyle::Solid) {
