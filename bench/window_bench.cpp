@@ -510,7 +510,7 @@ int run(int rounds, int runs) {
                         100 * cost.runCpuSeconds / cost.runSeconds, 1000 * cost.runCpuSeconds,
                         cost.runSeconds, 100 * cost.serverCpuSeconds / cost.runSeconds)
               << " | at most 2 % |\n";
-    std::cout << "| CPU of phase 1 (Start and 175 ticks, each repainting the window) | "
+    std::cout << "| CPU of phase 1 (Start and 175 ticks, each repainting what it changed) | "
               << format("%.0f ms, %.2f ms a tick", 1000 * cost.phase1CpuSeconds,
                         1000 * cost.phase1CpuSeconds / 176)
               << " | - |\n";
