@@ -236,7 +236,7 @@ StartupFigures measureStartup(WindowBench& bench, int rounds) {
 struct CostFigures {
     double runSeconds = 0;
     double runCpuSeconds = 0;
-    double phase1CpuSeconds = 0;  // Start to capture: 175 ticks, each repainting the window
+    double phase1CpuSeconds = 0;  // Start to capture: 175 ticks, each repainting what it changed
     double serverCpuSeconds = 0;
     double restBeforeCpu = 0;
     long restBeforeSwitches = 0;
