@@ -561,6 +561,7 @@ TEST(FatalError, OnADesktopItShowsTheReportAndEndsWithStatusOneAfterOk) {
 struct NoDisplayCase {
     const char* name;
     bool unreachableDisplay;  // a DISPLAY that no server answers
+    friend void PrintTo(const NoDisplayCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NoDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
