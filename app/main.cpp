@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     QApplication::setPalette(QApplication::style()->standardPalette());
 
     u235::registerSceneFonts();
-    QImage burst = u235::loadBurstPicture();
+    QImage burst = u235::loadBurstPicture(u235::kBurstDecodeSize);
     if (burst.isNull()) {
         std::fputs("u235: das Bild der Explosion ist beschädigt und kann nicht gelesen werden\n",
                    stderr);

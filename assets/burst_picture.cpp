@@ -1,9 +1,15 @@
 #include "burst_picture.h"
 
+#include <QImageReader>
+
 namespace u235 {
 
-QImage loadBurstPicture() {
-    QImage image(QString::fromLatin1(kBurstPicturePath));
+QImage loadBurstPicture(QSize size) {
+    QImageReader reader(QString::fromLatin1(kBurstPicturePath));
+    if (size.isValid()) {
+        reader.setScaledSize(size);
+    }
+    const QImage image = reader.read();
     if (image.isNull()) {
         return {};
     }

@@ -128,6 +128,22 @@ TEST(BurstPictureFile, DecodesToOneGreyChannelOfTheDescribedSize) {
     const QImage loaded = loadBurstPicture();
     EXPECT_EQ(loaded.format(), QImage::Format_Grayscale8);
     EXPECT_EQ(loaded.size(), decoded.size());
+
+    // The program's half-size decode is the same picture: compared at an eighth, where the dot
+    // screen has become a tone, the two differ by a few grey levels at most.
+    const QImage half = loadBurstPicture(kBurstDecodeSize);
+    EXPECT_EQ(half.format(), QImage::Format_Grayscale8);
+    ASSERT_EQ(half.size(), kBurstDecodeSize);
+    const QSize eighth(kWidth / 8, kHeight / 8);
+    const QImage a = half.scaled(eighth, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage b = decoded.scaled(eighth, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    int worst = 0;
+    for (int y = 0; y < eighth.height(); ++y) {
+        for (int x = 0; x < eighth.width(); ++x) {
+            worst = std::max(worst, std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))));
+        }
+    }
+    EXPECT_LE(worst, 24);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
     QApplication::setPalette(QApplication::style()->standardPalette());
     u235::registerSceneFonts();
 
-    QImage burst = u235::loadBurstPicture();
+    QImage burst = u235::loadBurstPicture(u235::kBurstDecodeSize);
     if (burst.isNull()) {
         std::fputs("render_frames: the burst picture cannot be decoded\n", stderr);
         return 1;
