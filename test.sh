@@ -7,11 +7,11 @@ cd "$(dirname "$0")"
 . ./deps.sh
 # shellcheck disable=SC2086
 u235_install $u235_packages_build $u235_packages_test
-cmake --preset release >/dev/null
+cmake --preset release -DU235_BUILD_TESTS=ON -DU235_BUILD_BENCH=ON >/dev/null
 cmake --build --preset release -j"$(nproc)"
 ctest --preset release -j"$(nproc)"
 
 # The benchmarks are run by hand and need no sanitizer build.
-cmake --preset debug -DU235_BUILD_BENCH=OFF >/dev/null
+cmake --preset debug -DU235_BUILD_TESTS=ON -DU235_BUILD_BENCH=OFF >/dev/null
 cmake --build --preset debug -j"$(nproc)"
 ctest --preset debug -j"$(nproc)"
