@@ -1,18 +1,18 @@
 #include "form_window.h"
 
-#include "focus_frame_style.h"
+#include <cmath>
+#include <cstdio>
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QRegion>
 #include <QPushButton>
+#include <QRegion>
 #include <QTimer>
 
-#include <cmath>
-#include <cstdio>
+#include "focus_frame_style.h"
 
 namespace u235 {
 

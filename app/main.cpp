@@ -1,13 +1,13 @@
 // The program entry: builds Form1 from the scene table, shows it and runs the event loop.
+#include <cstdio>
+#include <cstdlib>
+
 #include <QApplication>
 #include <QPalette>
 #include <QPushButton>
-#include <QStyle>
 #include <QStringList>
+#include <QStyle>
 #include <QStyleFactory>
-
-#include <cstdio>
-#include <cstdlib>
 
 #include "burst_picture.h"
 #include "form_window.h"

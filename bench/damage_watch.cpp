@@ -1,10 +1,10 @@
 #include "damage_watch.h"
 
+#include <stdexcept>
+
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>
-
-#include <stdexcept>
 
 namespace u235 {
 

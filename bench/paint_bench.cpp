@@ -1,9 +1,9 @@
 // How long one full repaint of the window takes: the whole scene into a 994 x 760 bitmap.
-#include <benchmark/benchmark.h>
-
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+
+#include <benchmark/benchmark.h>
 
 #include "burst_picture.h"
 #include "scene.h"

@@ -5,10 +5,6 @@
 //
 // Nothing inside the program is instrumented: phases and ticks are read off the window's pixels
 // by fast polling, CPU from /proc.
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -23,6 +19,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "damage_watch.h"
 #include "process.h"

@@ -58,7 +58,9 @@ void move(Scene& scene, std::string_view element, float left, std::optional<floa
 }
 
 namespace counter {
-std::int16_t add(std::int16_t a, std::int16_t b) { return checked16(int{a} + int{b}, "Addition"); }
+std::int16_t add(std::int16_t a, std::int16_t b) {
+    return checked16(int{a} + int{b}, "Addition");
+}
 std::int16_t multiply(std::int16_t a, std::int16_t b) {
     return checked16(int{a} * int{b}, "Multiplikation");
 }

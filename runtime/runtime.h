@@ -41,8 +41,12 @@ namespace counter {
 std::int16_t add(std::int16_t a, std::int16_t b);
 std::int16_t multiply(std::int16_t a, std::int16_t b);
 std::int16_t subtract(std::int16_t a, std::int16_t b);
-constexpr bool equals(std::int16_t a, std::int16_t b) { return a == b; }
-constexpr float toSingle(std::int16_t a) { return static_cast<float>(a); }
+constexpr bool equals(std::int16_t a, std::int16_t b) {
+    return a == b;
+}
+constexpr float toSingle(std::int16_t a) {
+    return static_cast<float>(a);
+}
 }  // namespace counter
 
 /// Single-precision a + b; raises FatalError when the addition signals an invalid operation, a

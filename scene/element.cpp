@@ -4,25 +4,51 @@ namespace u235 {
 
 std::string_view kindName(Kind kind) {
     switch (kind) {
-        case Kind::Form: return "Form";
-        case Kind::CommandButton: return "CommandButton";
-        case Kind::Label: return "Label";
-        case Kind::Shape: return "Shape";
-        case Kind::Line: return "Line";
-        case Kind::Image: return "Image";
-        case Kind::Timer: return "Timer";
+        case Kind::Form:
+            return "Form";
+        case Kind::CommandButton:
+            return "CommandButton";
+        case Kind::Label:
+            return "Label";
+        case Kind::Shape:
+            return "Shape";
+        case Kind::Line:
+            return "Line";
+        case Kind::Image:
+            return "Image";
+        case Kind::Timer:
+            return "Timer";
     }
     return "?";
 }
 
 namespace {
-template <typename T> constexpr Kind kindFor();
-template <> constexpr Kind kindFor<CommandButton>() { return Kind::CommandButton; }
-template <> constexpr Kind kindFor<Label>() { return Kind::Label; }
-template <> constexpr Kind kindFor<Shape>() { return Kind::Shape; }
-template <> constexpr Kind kindFor<Line>() { return Kind::Line; }
-template <> constexpr Kind kindFor<Image>() { return Kind::Image; }
-template <> constexpr Kind kindFor<Timer>() { return Kind::Timer; }
+template <typename T>
+constexpr Kind kindFor();
+template <>
+constexpr Kind kindFor<CommandButton>() {
+    return Kind::CommandButton;
+}
+template <>
+constexpr Kind kindFor<Label>() {
+    return Kind::Label;
+}
+template <>
+constexpr Kind kindFor<Shape>() {
+    return Kind::Shape;
+}
+template <>
+constexpr Kind kindFor<Line>() {
+    return Kind::Line;
+}
+template <>
+constexpr Kind kindFor<Image>() {
+    return Kind::Image;
+}
+template <>
+constexpr Kind kindFor<Timer>() {
+    return Kind::Timer;
+}
 }  // namespace
 
 Kind kindOf(const Element& element) {

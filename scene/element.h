@@ -18,8 +18,12 @@ std::string_view kindName(Kind kind);
 /// A boolean property value: True is -1 and False is 0; any other value counts as True.
 enum class Boolean : std::int16_t { False = 0, True = -1 };
 
-constexpr bool toBool(Boolean b) { return b != Boolean::False; }
-constexpr Boolean toBoolean(bool b) { return b ? Boolean::True : Boolean::False; }
+constexpr bool toBool(Boolean b) {
+    return b != Boolean::False;
+}
+constexpr Boolean toBoolean(bool b) {
+    return b ? Boolean::True : Boolean::False;
+}
 
 /// A rectangle in twips on both axes.
 struct Rect {

@@ -8,28 +8,44 @@ namespace u235 {
 
 std::string_view propertyName(Property property) {
     switch (property) {
-        case Property::Caption: return "Caption";
-        case Property::BackColor: return "BackColor";
-        case Property::Left: return "Left";
-        case Property::Top: return "Top";
-        case Property::Width: return "Width";
-        case Property::Height: return "Height";
-        case Property::Visible: return "Visible";
-        case Property::Enabled: return "Enabled";
-        case Property::FontSize: return "FontSize";
-        case Property::FontBold: return "FontBold";
-        case Property::FillColor: return "FillColor";
+        case Property::Caption:
+            return "Caption";
+        case Property::BackColor:
+            return "BackColor";
+        case Property::Left:
+            return "Left";
+        case Property::Top:
+            return "Top";
+        case Property::Width:
+            return "Width";
+        case Property::Height:
+            return "Height";
+        case Property::Visible:
+            return "Visible";
+        case Property::Enabled:
+            return "Enabled";
+        case Property::FontSize:
+            return "FontSize";
+        case Property::FontBold:
+            return "FontBold";
+        case Property::FillColor:
+            return "FillColor";
     }
     return "?";
 }
 
 std::string_view statusText(Status status) {
     switch (status) {
-        case Status::Ok: return "kein Fehler";
-        case Status::UnknownElement: return "Element nicht gefunden";
-        case Status::NotSettable: return "Eigenschaft kann nicht gesetzt werden";
-        case Status::WrongType: return "Typen unverträglich";
-        case Status::InvalidValue: return "Ungültiger Eigenschaftswert";
+        case Status::Ok:
+            return "kein Fehler";
+        case Status::UnknownElement:
+            return "Element nicht gefunden";
+        case Status::NotSettable:
+            return "Eigenschaft kann nicht gesetzt werden";
+        case Status::WrongType:
+            return "Typen unverträglich";
+        case Status::InvalidValue:
+            return "Ungültiger Eigenschaftswert";
     }
     return "?";
 }
@@ -98,13 +114,16 @@ Status setFontSize(float& target, const Value& value) {
 
 Status setRect(Rect& rect, Property property, const Value& value) {
     switch (property) {
-        case Property::Left: return setGeometry(rect.left, value, Axis::Horizontal, Sign::Any);
-        case Property::Top: return setGeometry(rect.top, value, Axis::Vertical, Sign::Any);
+        case Property::Left:
+            return setGeometry(rect.left, value, Axis::Horizontal, Sign::Any);
+        case Property::Top:
+            return setGeometry(rect.top, value, Axis::Vertical, Sign::Any);
         case Property::Width:
             return setGeometry(rect.width, value, Axis::Horizontal, Sign::NonNegative);
         case Property::Height:
             return setGeometry(rect.height, value, Axis::Vertical, Sign::NonNegative);
-        default: return Status::NotSettable;
+        default:
+            return Status::NotSettable;
     }
 }
 
@@ -114,9 +133,12 @@ struct Setter {
 
     Status operator()(CommandButton& b) const {
         switch (property) {
-            case Property::Caption: return setText(b.caption, value);
-            case Property::Enabled: return setBool(b.enabled, value);
-            default: return Status::NotSettable;
+            case Property::Caption:
+                return setText(b.caption, value);
+            case Property::Enabled:
+                return setBool(b.enabled, value);
+            default:
+                return Status::NotSettable;
         }
     }
     Status operator()(Timer& t) const {
@@ -124,13 +146,19 @@ struct Setter {
     }
     Status operator()(Label& l) const {
         switch (property) {
-            case Property::Caption: return setText(l.caption, value);
+            case Property::Caption:
+                return setText(l.caption, value);
             case Property::Left:
-            case Property::Top: return setRect(l.rect, property, value);
-            case Property::Visible: return setBool(l.visible, value);
-            case Property::FontSize: return setFontSize(l.font.size, value);
-            case Property::FontBold: return setBool(l.font.bold, value);
-            default: return Status::NotSettable;
+            case Property::Top:
+                return setRect(l.rect, property, value);
+            case Property::Visible:
+                return setBool(l.visible, value);
+            case Property::FontSize:
+                return setFontSize(l.font.size, value);
+            case Property::FontBold:
+                return setBool(l.font.bold, value);
+            default:
+                return Status::NotSettable;
         }
     }
     Status operator()(Shape& s) const {
@@ -138,10 +166,14 @@ struct Setter {
             case Property::Left:
             case Property::Top:
             case Property::Width:
-            case Property::Height: return setRect(s.rect, property, value);
-            case Property::Visible: return setBool(s.visible, value);
-            case Property::FillColor: return setColour(s.fillColor, value);
-            default: return Status::NotSettable;
+            case Property::Height:
+                return setRect(s.rect, property, value);
+            case Property::Visible:
+                return setBool(s.visible, value);
+            case Property::FillColor:
+                return setColour(s.fillColor, value);
+            default:
+                return Status::NotSettable;
         }
     }
     Status operator()(Line& l) const {
@@ -150,9 +182,12 @@ struct Setter {
     Status operator()(Image& i) const {
         switch (property) {
             case Property::Left:
-            case Property::Top: return setRect(i.rect, property, value);
-            case Property::Visible: return setBool(i.visible, value);
-            default: return Status::NotSettable;
+            case Property::Top:
+                return setRect(i.rect, property, value);
+            case Property::Visible:
+                return setBool(i.visible, value);
+            default:
+                return Status::NotSettable;
         }
     }
 };

@@ -10,7 +10,19 @@
 namespace u235 {
 
 /// The properties a handler can set.
-enum class Property { Caption, BackColor, Left, Top, Width, Height, Visible, Enabled, FontSize, FontBold, FillColor };
+enum class Property {
+    Caption,
+    BackColor,
+    Left,
+    Top,
+    Width,
+    Height,
+    Visible,
+    Enabled,
+    FontSize,
+    FontBold,
+    FillColor
+};
 
 /// The property's name as a report shows it ("Visible", "FillColor" ...).
 std::string_view propertyName(Property property);
@@ -22,10 +34,10 @@ using Value = std::variant<Boolean, float, Colour, std::string>;
 /// What a set or Move came to. Anything but Ok leaves the element unchanged.
 enum class Status {
     Ok,
-    UnknownElement,   // no element of that name
-    NotSettable,      // the element's kind has no such settable property
-    WrongType,        // the value is not of the property's type
-    InvalidValue,     // not finite, negative where a size must not be, or not a colour
+    UnknownElement,  // no element of that name
+    NotSettable,     // the element's kind has no such settable property
+    WrongType,       // the value is not of the property's type
+    InvalidValue,    // not finite, negative where a size must not be, or not a colour
 };
 
 /// A short German description of a failed status for the error report.

@@ -34,8 +34,8 @@ void Scene::orderLayers() {
 }
 
 Element* Scene::find(std::string_view name) {
-    const auto it = std::ranges::find_if(m_elements,
-                                         [name](const Element& e) { return nameOf(e) == name; });
+    const auto it =
+        std::ranges::find_if(m_elements, [name](const Element& e) { return nameOf(e) == name; });
     return it == m_elements.end() ? nullptr : &*it;
 }
 

@@ -183,10 +183,10 @@ void ScenePainter::paint(QPainter& painter, const Scene& scene, const QRectF& di
     painter.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
     // A pixel of margin for anti-aliased edges.
     const QRectF dirtyTwips =
-        dirty.isEmpty() ? QRectF()
-                        : QRectF(dirty.topLeft() * kTwipsPerPixel, dirty.size() * kTwipsPerPixel)
-                              .adjusted(-kTwipsPerPixel, -kTwipsPerPixel, kTwipsPerPixel,
-                                        kTwipsPerPixel);
+        dirty.isEmpty()
+            ? QRectF()
+            : QRectF(dirty.topLeft() * kTwipsPerPixel, dirty.size() * kTwipsPerPixel)
+                  .adjusted(-kTwipsPerPixel, -kTwipsPerPixel, kTwipsPerPixel, kTwipsPerPixel);
     for (const Element* element : scene.paintOrder()) {
         if (!isVisible(*element)) {
             continue;

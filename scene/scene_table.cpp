@@ -12,8 +12,8 @@ Font font(float size, bool bold, bool underline = false) {
 
 Label label(int layer, const char* name, double left, double top, double width, double height,
             bool visible, std::int16_t tabIndex, float size, bool bold, const char* caption) {
-    return Label{name, layer, caption, Rect{left, top, width, height}, visible, tabIndex,
-                 font(size, bold)};
+    return Label{name,    layer,    caption,         Rect{left, top, width, height},
+                 visible, tabIndex, font(size, bold)};
 }
 
 // A shape with the defaults of the kind; the table sets what differs.
@@ -28,8 +28,8 @@ Shape circle(int layer, const char* name, double left, double top, double width,
 }
 
 // The nucleus and the fragments: a coloured disc without an outline.
-Shape nucleusDisc(int layer, const char* name, double left, double top, double width,
-                  double height, bool visible, Colour fill) {
+Shape nucleusDisc(int layer, const char* name, double left, double top, double width, double height,
+                  bool visible, Colour fill) {
     Shape s = circle(layer, name, left, top, width, height, visible);
     s.fillColor = fill;
     s.borderStyle = BorderStyle::None;
@@ -37,8 +37,8 @@ Shape nucleusDisc(int layer, const char* name, double left, double top, double w
     return s;
 }
 
-Line line(int layer, const char* name, double x1, double y1, double x2, double y2,
-          int borderWidth, DrawMode mode = DrawMode::CopyPen) {
+Line line(int layer, const char* name, double x1, double y1, double x2, double y2, int borderWidth,
+          DrawMode mode = DrawMode::CopyPen) {
     return Line{name, layer, x1, y1, x2, y2, false, borderWidth, mode};
 }
 

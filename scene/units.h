@@ -19,12 +19,18 @@ constexpr double sceneUnitsToTwips(float units) {
 }
 
 /// Twips in the window's vertical unit: the identity, spelt out where a handler sets Top or Height.
-constexpr double verticalUnitsToTwips(float units) { return static_cast<double>(units); }
+constexpr double verticalUnitsToTwips(float units) {
+    return static_cast<double>(units);
+}
 
 /// Twips in logical pixels.
-constexpr double twipsToPixels(double twips) { return twips / kTwipsPerPixel; }
+constexpr double twipsToPixels(double twips) {
+    return twips / kTwipsPerPixel;
+}
 
 /// Font size in points as the height of the em square in twips (20 twips per point).
-constexpr double pointsToTwips(double points) { return points * 20.0; }
+constexpr double pointsToTwips(double points) {
+    return points * 20.0;
+}
 
 }  // namespace u235

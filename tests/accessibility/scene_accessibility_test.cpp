@@ -1,6 +1,6 @@
 // What a screen reader finds in the window and is told when the scene changes, read through Qt's
 // accessibility interfaces on the offscreen platform; and the focused button's frame.
-#include <gtest/gtest.h>
+#include "scene_accessibility.h"
 
 #include <memory>
 #include <string>
@@ -11,9 +11,10 @@
 #include <QImage>
 #include <QPushButton>
 
+#include <gtest/gtest.h>
+
 #include "form_window.h"
 #include "scene.h"
-#include "scene_accessibility.h"
 
 void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';

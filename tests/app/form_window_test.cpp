@@ -1,5 +1,5 @@
 // The window as a pupil meets it, headless: real push buttons pressed with QTest, real Qt timers.
-#include <gtest/gtest.h>
+#include "form_window.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -7,13 +7,16 @@
 #include <QTest>
 #include <QTimer>
 
+#include <gtest/gtest.h>
+
 #include "burst_picture.h"
-#include "form_window.h"
 #include "scene.h"
 #include "scene_painter.h"
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 QT_END_NAMESPACE
 
 namespace u235 {
@@ -138,4 +141,3 @@ TEST_F(FormWindowTest, AFatalErrorStopsTheHandlerAndEndsTheProgram) {
 
 }  // namespace
 }  // namespace u235
-

@@ -1,14 +1,6 @@
 // The embedded burst picture: its encoding, what can be measured of its content, and that it is
 // still what tools/draw_burst draws.
 #include "burst_picture.h"
-#include "burst_art.h"
-
-#include <QByteArray>
-#include <QFile>
-#include <QGuiApplication>
-#include <QImageReader>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +9,15 @@
 #include <numbers>
 #include <string>
 #include <vector>
+
+#include <QByteArray>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageReader>
+
+#include <gtest/gtest.h>
+
+#include "burst_art.h"
 
 namespace u235 {
 namespace {
@@ -29,7 +30,6 @@ constexpr const char* kRegenerate =
     "assets/burst.jpg no longer matches its drawing in tools/draw_burst. Regenerate it from the "
     "source tree with\n  build/<preset>/tools/draw_burst/draw_burst assets/burst.jpg\n"
     "look at it, and commit it together with the drawing.";
-
 
 // ---------------------------------------------------------------------------------------------
 // The file as embedded

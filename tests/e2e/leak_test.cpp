@@ -2,11 +2,11 @@
 // animation to "Ende", looked at by a leak checker: LeakSanitizer in the sanitizer build,
 // valgrind's memcheck otherwise. Nothing the program allocates itself may be lost; what D-Bus,
 // Qt's D-Bus connection thread and fontconfig keep for the life of the process is suppressed.
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "program_window.h"
 #include "scene_checks.h"

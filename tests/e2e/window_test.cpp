@@ -2,14 +2,14 @@
 // X input as a pupil would (clicks on the buttons, Tab, Space, Enter) and reads the window's
 // pixels. States are awaited by polling with generous time-outs, never by sleeping a fixed time,
 // so a slow or busy machine makes the tests slower, not red.
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "program_window.h"
 #include "scene_checks.h"

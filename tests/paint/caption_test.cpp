@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <ostream>
 #include <string>
 #include <vector>
@@ -7,6 +5,8 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
+
+#include <gtest/gtest.h>
 
 #include "scene.h"
 #include "scene_painter.h"

@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "scene_painter.h"
 
 #include <cmath>
 #include <numbers>
@@ -10,9 +10,10 @@
 #include <QImage>
 #include <QPainter>
 
+#include <gtest/gtest.h>
+
 #include "burst_picture.h"
 #include "scene.h"
-#include "scene_painter.h"
 
 namespace u235 {
 namespace {
@@ -375,8 +376,8 @@ TEST_P(ScenePixels, ARepaintOfPartOfTheWindowMatchesAWholeOneThere) {
     }
     const QImage whole = render(scene, dpr());
     // The neutron's strip, a box cutting through labels and arrows, and one in empty space.
-    for (const QRect dirty : {QRect(0, 330, 300, 35), QRect(350, 300, 120, 60),
-                              QRect(700, 480, 40, 40)}) {
+    for (const QRect dirty :
+         {QRect(0, 330, 300, 35), QRect(350, 300, 120, 60), QRect(700, 480, 40, 40)}) {
         QImage part(whole.size(), QImage::Format_RGB32);
         part.setDevicePixelRatio(dpr());
         part.fill(Qt::green);
@@ -396,8 +397,8 @@ TEST_P(ScenePixels, ARepaintOfPartOfTheWindowMatchesAWholeOneThere) {
                                        std::abs(a.blue() - b.blue())}) > 8;
             }
         }
-        EXPECT_EQ(differing, 0) << "dirty " << dirty.x() << "," << dirty.y() << " "
-                                << dirty.width() << "x" << dirty.height();
+        EXPECT_EQ(differing, 0) << "dirty " << dirty.x() << "," << dirty.y() << " " << dirty.width()
+                                << "x" << dirty.height();
     }
 }
 

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
+#include "runtime.h"
 
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
-#include "runtime.h"
+#include <gtest/gtest.h>
 
 namespace u235 {
 namespace {

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <limits>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "scene.h"
 
@@ -42,11 +42,11 @@ TEST(SceneTable, HoldsTheWindowAndItsFortyFourUniquelyNamedElements) {
 
 TEST(SceneTable, PaintsInTheDesignedStackingOrder) {
     const std::vector<std::string> expected = {
-        "Shape6", "Shape7", "Shape8",  "Shape9",  "Shape10", "Line1",   "Line2",   "Line3",
-        "Line4",  "Line5",  "Line6",   "Line7",   "Line8",   "Line9",   "Line10",  "Line11",
-        "Line12", "Label1", "Label2",  "Label3",  "Label4",  "Label5",  "Shape1",  "Shape2",
-        "Label6", "Label7", "Label8",  "Label9",  "Label10", "Label11", "Line13",  "Line14",
-        "Line15", "Line16", "Line17",  "Line18",  "Label12", "Label13", "Image1"};
+        "Shape6", "Shape7", "Shape8", "Shape9", "Shape10", "Line1",   "Line2",  "Line3",
+        "Line4",  "Line5",  "Line6",  "Line7",  "Line8",   "Line9",   "Line10", "Line11",
+        "Line12", "Label1", "Label2", "Label3", "Label4",  "Label5",  "Shape1", "Shape2",
+        "Label6", "Label7", "Label8", "Label9", "Label10", "Label11", "Line13", "Line14",
+        "Line15", "Line16", "Line17", "Line18", "Label12", "Label13", "Image1"};
     const Scene scene = makeScene();
     std::vector<std::string> order;
     int layer = 0;
@@ -72,8 +72,8 @@ TEST(SceneTable, ACopyPaintsItsOwnElements) {
 
 TEST(SceneTable, FirstPictureShowsOnlyTitleNucleusNeutronAndPhaseOneText) {
     const Scene scene = makeScene();
-    const std::set<std::string> shown = {"Label1", "Label2", "Label3", "Label4", "Label5",
-                                         "Shape6", "Shape7"};
+    const std::set<std::string> shown = {"Label1", "Label2", "Label3", "Label4",
+                                         "Label5", "Shape6", "Shape7"};
     for (const Element* e : scene.paintOrder()) {
         const bool visible = isVisible(*e);
         EXPECT_EQ(visible, shown.contains(nameOf(*e))) << nameOf(*e);
@@ -264,7 +264,8 @@ TEST(SceneMove, SetsLeftAloneOrLeftAndTopAndKeepsWhatIsOmitted) {
 
     EXPECT_EQ(scene.move("Label2", 1.0f), Status::NotSettable);
     EXPECT_EQ(scene.move("Shape99", 1.0f), Status::UnknownElement);
-    EXPECT_EQ(scene.move("Shape8", 1.0f, std::numeric_limits<float>::quiet_NaN()), Status::InvalidValue);
+    EXPECT_EQ(scene.move("Shape8", 1.0f, std::numeric_limits<float>::quiet_NaN()),
+              Status::InvalidValue);
     EXPECT_EQ(s->rect.top, 5250);  // all or nothing
 }
 

@@ -1,15 +1,15 @@
 #include "burst_art.h"
 
-#include <QFile>
-#include <QPainter>
-#include <QPainterPath>
-#include <QRawFont>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
+
+#include <QFile>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
 
 namespace u235 {
 namespace {

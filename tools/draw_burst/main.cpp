@@ -2,14 +2,14 @@
 //   draw_burst assets/burst.jpg [--preview DIR]
 // With --preview it also writes DIR/burst_full.png and DIR/burst_shown.png, the latter at the
 // size the window shows it, to look at.
-#include "burst_art.h"
+#include <cstdio>
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImageWriter>
 
-#include <cstdio>
+#include "burst_art.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 //   render_frames OUT_DIR [--fps N] [--scale F]   frames of one whole run: frame_0000.png ...
 //   render_frames OUT_DIR --shots [--scale F]     the four README pictures: initial, capture,
 //                                                 burst and closing .png
+#include <cstdio>
+#include <optional>
+
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
-#include <QStyle>
 #include <QStringList>
-
-#include <cstdio>
-#include <optional>
+#include <QStyle>
 
 #include "burst_picture.h"
 #include "form_window.h"
@@ -100,7 +100,8 @@ int renderRun(FormWindow& window, VirtualClock& clock, const QDir& dir, int fps)
             break;
         }
         clock.advance(at - clock.now());
-        if (!save(window, dir, QStringLiteral("frame_%1.png").arg(frame, 4, 10, QLatin1Char('0')))) {
+        if (!save(window, dir,
+                  QStringLiteral("frame_%1.png").arg(frame, 4, 10, QLatin1Char('0')))) {
             return 1;
         }
     }
@@ -116,8 +117,9 @@ int main(int argc, char** argv) {
     }
     const std::optional<Options> options = parse(args);
     if (!options) {
-        std::fputs("usage: render_frames OUT_DIR [--fps N] [--scale F] | OUT_DIR --shots [--scale F]\n",
-                   stderr);
+        std::fputs(
+            "usage: render_frames OUT_DIR [--fps N] [--scale F] | OUT_DIR --shots [--scale F]\n",
+            stderr);
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,9 +1,9 @@
 #include "program_window.h"
 
-#include <sys/stat.h>
-
 #include <stdexcept>
 #include <thread>
+
+#include <sys/stat.h>
 
 namespace u235 {
 

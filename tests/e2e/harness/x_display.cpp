@@ -1,15 +1,15 @@
 #include "x_display.h"
 
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
-
-#include <cstdio>
-#include <stdexcept>
-#include <vector>
 
 namespace u235 {
 
