@@ -11,7 +11,12 @@ cmake --preset release -DU235_BUILD_TESTS=ON -DU235_BUILD_BENCH=ON >/dev/null
 cmake --build --preset release -j"$(nproc)"
 ctest --preset release -j"$(nproc)"
 
-# The benchmarks are run by hand and need no sanitizer build.
+# The benchmarks are run by hand and need no sanitizer build. The debug test preset turns off
+# ASan's interception of __tls_get_addr: with glibc 2.36, GCC 12's sanitizer records a bogus
+# dynamic-TLS range for a library that Qt loads, and LeakSanitizer crashes walking it at exit
+# (which library that is depends on what else the machine has installed). Without the
+# interception LeakSanitizer still scans dynamic TLS, through glibc's own thread vector, which is
+# a heap block reachable from the thread's static TLS; no leak is hidden.
 cmake --preset debug -DU235_BUILD_TESTS=ON -DU235_BUILD_BENCH=OFF >/dev/null
 cmake --build --preset debug -j"$(nproc)"
 ctest --preset debug -j"$(nproc)"

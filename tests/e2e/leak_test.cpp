@@ -3,6 +3,7 @@
 // valgrind's memcheck otherwise. Nothing the program allocates itself may be lost; what D-Bus,
 // Qt's D-Bus connection thread and fontconfig keep for the life of the process is suppressed.
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,9 @@ TEST(Leaks, AWholeRunLosesNoMemoryOfTheProgramsOwn) {
     Environment env;
     if (U235_SANITIZED) {
         command = {U235_EXECUTABLE};
-        env.set = {{"ASAN_OPTIONS", "detect_leaks=1"},
+        // The sanitizer options of the test run (see CMakePresets.json) hold here as well.
+        const char* inherited = std::getenv("ASAN_OPTIONS");
+        env.set = {{"ASAN_OPTIONS", std::string(inherited ? inherited : "") + ":detect_leaks=1"},
                    {"LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0"}};
     } else {
         if (!haveValgrind()) {
