@@ -73,9 +73,16 @@ float checkedAdd(float a, float b) {
     // volatile keeps the addition between the flag reads, where the compiler cannot fold it.
     volatile float x = a;
     volatile float y = b;
+#if defined(FE_INVALID) && defined(FE_DIVBYZERO) && defined(FE_OVERFLOW)
     std::feclearexcept(FE_ALL_EXCEPT);
     const float sum = x + y;
     const bool fault = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) != 0;
+#else
+    // WebAssembly has no floating-point flags; the checks on the result below catch the same
+    // faults of an addition.
+    const float sum = x + y;
+    const bool fault = false;
+#endif
     // A NaN operand passes through an addition without raising a flag; it is just as invalid.
     if (fault || std::isnan(sum) || (std::isinf(sum) && std::isfinite(a) && std::isfinite(b))) {
         throw FatalError("Addition", "FlashCount", "Zähler",

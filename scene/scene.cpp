@@ -30,12 +30,14 @@ void Scene::orderLayers() {
             m_paintOrder.push_back(&e);
         }
     }
-    std::ranges::sort(m_paintOrder, {}, [](const Element* e) { return layerOf(*e); });
+    // Not std::ranges: the browser build's libc++ 14 lacks its algorithms.
+    std::sort(m_paintOrder.begin(), m_paintOrder.end(),
+              [](const Element* a, const Element* b) { return layerOf(*a) < layerOf(*b); });
 }
 
 Element* Scene::find(std::string_view name) {
-    const auto it =
-        std::ranges::find_if(m_elements, [name](const Element& e) { return nameOf(e) == name; });
+    const auto it = std::find_if(m_elements.begin(), m_elements.end(),
+                                 [name](const Element& e) { return nameOf(e) == name; });
     return it == m_elements.end() ? nullptr : &*it;
 }
 
