@@ -21,9 +21,6 @@ enum class Boolean : std::int16_t { False = 0, True = -1 };
 constexpr bool toBool(Boolean b) {
     return b != Boolean::False;
 }
-constexpr Boolean toBoolean(bool b) {
-    return b ? Boolean::True : Boolean::False;
-}
 
 /// A rectangle in twips on both axes.
 struct Rect {
@@ -128,13 +125,13 @@ struct Line {
 /// The pictures the scene knows. The bitmap itself belongs to the painting layer.
 enum class Picture { None, Burst };
 
-/// A windowless picture, stretched to fill its rectangle.
+/// A windowless picture. It always fills its rectangle, whatever the bitmap's own size, so the
+/// scene holds no Stretch of its own.
 struct Image {
     std::string name;
     int layer = 0;
     Rect rect;
     bool visible = true;
-    bool stretch = false;
     Picture picture = Picture::None;
     friend bool operator==(const Image&, const Image&) = default;
 };

@@ -11,7 +11,6 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 namespace u235 {
@@ -99,11 +98,10 @@ QRectF deviceArea(QPainter& painter) {
 
 SystemColours SystemColours::standard() {
     SystemColours c;
-    c.table.fill(QColor(Qt::black));
-    c.table[kWindowBackground] = QColor(255, 255, 255);
-    c.table[kWindowFrame] = QColor(0, 0, 0);
-    c.table[kWindowText] = QColor(0, 0, 0);
-    c.table[kButtonFace] = QColor(240, 240, 240);
+    const ColourTable scene = ColourTable::standard();
+    for (std::size_t i = 0; i < c.table.size(); ++i) {
+        c.table[i] = QColor(scene.table[i].red, scene.table[i].green, scene.table[i].blue);
+    }
     return c;
 }
 
@@ -119,54 +117,59 @@ QFont sceneFontInPixels(const Font& font) {
     return sceneFont(font, kPixelsPerPoint);
 }
 
-QStringList wrapCaption(const QString& caption, const QFont& fontInTwips, double widthTwips) {
-    const QFontMetricsF metrics(fontInTwips);
-    const auto fits = [&](const QString& text) {
-        return metrics.horizontalAdvance(text) <= widthTwips;
-    };
-    QStringList lines;
-    QString line;
-    for (QString word : caption.split(QLatin1Char(' '))) {
-        if (!line.isEmpty()) {
-            QString longer = line + QLatin1Char(' ') + word;
-            if (fits(longer)) {
-                line = std::move(longer);
-                continue;
-            }
-            lines.push_back(std::move(line));
-            line.clear();
-        }
-        // A word wider than the label is cut between characters, at least one per line.
-        while (!fits(word)) {
-            QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, word);
-            qsizetype cut = graphemes.toNextBoundary();
-            for (qsizetype next = graphemes.toNextBoundary();
-                 next > 0 && next < word.size() && fits(word.left(next));
-                 next = graphemes.toNextBoundary()) {
-                cut = next;
-            }
-            if (cut <= 0 || cut >= word.size()) {
-                break;
-            }
-            lines.push_back(word.left(cut));
-            word.remove(0, cut);
-        }
-        line = std::move(word);
+const QFont& SceneTextMetrics::font(const Font& font) const {
+    FontKey key{font.face, font.size, font.bold, font.underline};
+    auto it = m_fonts.find(key);
+    if (it == m_fonts.end()) {
+        it = m_fonts.emplace(std::move(key), sceneFontInTwips(font)).first;
     }
-    if (!line.isEmpty() || !lines.isEmpty()) {
-        lines.push_back(std::move(line));
-    }
-    return lines;
+    return it->second;
 }
 
+double SceneTextMetrics::advance(const Font& font, std::string_view text) const {
+    auto key =
+        std::make_pair(FontKey{font.face, font.size, font.bold, font.underline}, std::string(text));
+    if (const auto it = m_advances.find(key); it != m_advances.end()) {
+        return it->second;
+    }
+    // Captions, sizes and widths come from a short list; this only guards against a runaway.
+    if (m_advances.size() >= kMaxCachedTexts) {
+        m_advances.clear();
+    }
+    const double width =
+        QFontMetricsF(this->font(font))
+            .horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    m_advances.emplace(std::move(key), width);
+    return width;
+}
+
+double SceneTextMetrics::lineHeight(const Font& font) const {
+    return QFontMetricsF(this->font(font)).height();
+}
+
+namespace {
+
+QColor toQColor(Rgb c) {
+    return QColor(c.red, c.green, c.blue);
+}
+
+ColourTable toTable(const SystemColours& colours) {
+    ColourTable t;
+    for (std::size_t i = 0; i < t.table.size(); ++i) {
+        const QColor& c = colours.table[i];
+        t.table[i] = Rgb{static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                         static_cast<std::uint8_t>(c.blue())};
+    }
+    return t;
+}
+
+}  // namespace
+
 ScenePainter::ScenePainter(QImage burst, SystemColours colours)
-    : m_burst(std::move(burst)), m_colours(colours) {}
+    : m_burst(std::move(burst)), m_colours(toTable(colours)) {}
 
 QColor ScenePainter::colour(Colour c) const {
-    if (c.isSystem()) {
-        return m_colours.table[c.systemIndex() % m_colours.table.size()];
-    }
-    return QColor(int(c.red()), int(c.green()), int(c.blue()));
+    return toQColor(m_colours.resolve(c));
 }
 
 void ScenePainter::paint(QPainter& painter, const Scene& scene) const {
@@ -179,7 +182,6 @@ void ScenePainter::paint(QPainter& painter, const Scene& scene, const QRectF& di
         return;
     }
     painter.save();
-    painter.fillRect(deviceArea(painter), colour(scene.form().backColor));
     painter.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
     // A pixel of margin for anti-aliased edges.
     const QRectF dirtyTwips =
@@ -187,24 +189,14 @@ void ScenePainter::paint(QPainter& painter, const Scene& scene, const QRectF& di
             ? QRectF()
             : QRectF(dirty.topLeft() * kTwipsPerPixel, dirty.size() * kTwipsPerPixel)
                   .adjusted(-kTwipsPerPixel, -kTwipsPerPixel, kTwipsPerPixel, kTwipsPerPixel);
-    for (const Element* element : scene.paintOrder()) {
-        if (!isVisible(*element)) {
+    for (const draw::Step& step : drawingSteps(scene, m_metrics, m_colours)) {
+        if (!step.everywhere && !dirtyTwips.isEmpty() &&
+            !dirtyTwips.intersects(toQRect(step.bounds))) {
             continue;
         }
-        if (!dirtyTwips.isEmpty() && !dirtyTwips.intersects(toQRect(paintBounds(*element)))) {
-            continue;
-        }
-        std::visit(
-            [&](const auto& e) {
-                using T = std::decay_t<decltype(e)>;
-                if constexpr (std::is_same_v<T, Shape> || std::is_same_v<T, Line> ||
-                              std::is_same_v<T, Label> || std::is_same_v<T, Image>) {
-                    painter.save();
-                    paintElement(painter, e);
-                    painter.restore();
-                }
-            },
-            *element);
+        painter.save();
+        std::visit([&](const auto& operation) { paintStep(painter, operation); }, step.operation);
+        painter.restore();
     }
     painter.restore();
 }
@@ -224,123 +216,69 @@ void ScenePainter::paintThroughImage(QPainter& painter, const Scene& scene) cons
     painter.drawImage(area.topLeft(), image);
 }
 
-QColor ScenePainter::textColour() const {
-    return m_colours.table[SystemColours::kWindowText];
+void ScenePainter::paintStep(QPainter& painter, const draw::FillArea& step) const {
+    painter.fillRect(deviceArea(painter), toQColor(step.colour));
 }
 
-void ScenePainter::paintElement(QPainter& painter, const Shape& shape) const {
-    const QRectF square = toQRect(circleOf(shape));
+void ScenePainter::paintStep(QPainter& painter, const draw::FillDisc& step) const {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    const bool outlined = shape.borderStyle != BorderStyle::None && shape.borderWidth > 0;
-    if (outlined && shape.fillStyle == FillStyle::Solid) {
-        // A solid disc with an outline inside its square is a disc in the text colour with a
-        // smaller one in the fill colour on it: two fills, where stroking the outline as a path
-        // costs most of a repaint of the gliding neutron.
-        const double width = std::min(shape.borderWidth * kTwipsPerPixel, square.width() / 2.0);
-        painter.setBrush(textColour());
-        painter.drawEllipse(square);
-        painter.setBrush(colour(shape.fillColor));
-        painter.drawEllipse(square.adjusted(width, width, -width, -width));
-        return;
-    }
-    // A solid fill hides the back colour completely; painting it first would only tint the
-    // anti-aliased rim.
-    if (shape.fillStyle == FillStyle::Solid) {
-        painter.setBrush(colour(shape.fillColor));
-        painter.drawEllipse(square);
-    } else if (shape.backStyle == BackStyle::Opaque) {
-        painter.setBrush(colour(shape.backColor));
-        painter.drawEllipse(square);
-    }
-    if (shape.borderStyle == BorderStyle::None || shape.borderWidth <= 0) {
-        return;
-    }
-    // The outline stays inside the bounding square, as thick as it may be.
-    const double width = std::min(shape.borderWidth * kTwipsPerPixel, square.width() / 2.0);
-    if (width <= 0) {
-        return;
-    }
-    QPen pen(textColour(), width);
-    painter.setPen(pen);
+    painter.setBrush(toQColor(step.colour));
+    painter.drawEllipse(toQRect(step.square));
+}
+
+void ScenePainter::paintStep(QPainter& painter, const draw::StrokeCircle& step) const {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(toQColor(step.colour), step.width));
     painter.setBrush(Qt::NoBrush);
-    const double inset = width / 2.0;
-    painter.drawEllipse(square.adjusted(inset, inset, -inset, -inset));
+    painter.drawEllipse(toQRect(step.square));
 }
 
-void ScenePainter::paintElement(QPainter& painter, const Line& line) const {
-    const double width = std::max(1, line.borderWidth) * kTwipsPerPixel;
-    const QLineF segment(line.x1, line.y1, line.x2, line.y2);
-    if (line.drawMode == DrawMode::MaskPen) {
-        // Anti-aliased edge pixels would blend instead of AND.
-        painter.setRenderHint(QPainter::Antialiasing, false);
+void ScenePainter::paintStep(QPainter& painter, const draw::StrokeLine& step) const {
+    const bool mask = step.blend == draw::Blend::And;
+    // Anti-aliased edge pixels would blend instead of AND.
+    painter.setRenderHint(QPainter::Antialiasing, !mask);
+    if (mask) {
         painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-        painter.setPen(QPen(textColour(), width, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(segment);
-        return;
     }
-    // The raster engine strokes anti-aliased round caps as general paths, several times slower
-    // than the rest of the frame; a flat stroke with a disc on each end looks the same.
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(textColour(), width, Qt::SolidLine, Qt::FlatCap));
-    painter.drawLine(segment);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(textColour());
-    painter.drawEllipse(segment.p1(), width / 2, width / 2);
-    painter.drawEllipse(segment.p2(), width / 2, width / 2);
+    painter.setPen(QPen(toQColor(step.colour), step.width, Qt::SolidLine,
+                        step.cap == draw::Cap::Round ? Qt::RoundCap : Qt::FlatCap));
+    painter.drawLine(QLineF(step.x1, step.y1, step.x2, step.y2));
 }
 
-void ScenePainter::paintElement(QPainter& painter, const Label& label) const {
-    if (label.caption.empty()) {
-        return;
-    }
-    const QRectF box = toQRect(label.rect);
-    const CaptionLayout& layout = captionLayout(label);
-    painter.setClipRect(box, Qt::IntersectClip);
-    painter.setFont(layout.font);
-    painter.setPen(textColour());
-    double top = box.top();
-    for (const auto& line : layout.lines) {
-        if (top >= box.bottom()) {
-            break;
-        }
-        line->draw(&painter, QPointF(box.left(), top));
-        top += layout.lineHeight;
+void ScenePainter::paintStep(QPainter& painter, const draw::DrawText& step) const {
+    painter.setClipRect(toQRect(step.clip), Qt::IntersectClip);
+    painter.setPen(toQColor(step.colour));
+    for (const draw::TextLine& line : step.lines) {
+        shapedLine(line.text, step.font).draw(&painter, QPointF(line.left, line.top));
     }
 }
 
-const ScenePainter::CaptionLayout& ScenePainter::captionLayout(const Label& label) const {
-    const Font& f = label.font;
-    CaptionKey key{label.caption, f.face, f.size, f.bold, f.underline, label.rect.width};
-    auto it = m_captions.find(key);
-    if (it != m_captions.end()) {
-        return it->second;
+const QTextLayout& ScenePainter::shapedLine(const std::string& text, const Font& font) const {
+    LineKey key{text, font.face, font.size, font.bold, font.underline};
+    auto it = m_lines.find(key);
+    if (it != m_lines.end()) {
+        return *it->second;
     }
-    // Captions, sizes and widths come from a short list; this only guards against a runaway.
-    if (m_captions.size() >= kMaxCachedCaptions) {
-        m_captions.clear();
+    // The scene shows a few dozen lines; this only guards against a runaway.
+    if (m_lines.size() >= kMaxShapedLines) {
+        m_lines.clear();
     }
-    CaptionLayout layout;
-    layout.font = sceneFontInTwips(f);
-    layout.lineHeight = QFontMetricsF(layout.font).height();
-    for (const QString& text :
-         wrapCaption(QString::fromStdString(label.caption), layout.font, label.rect.width)) {
-        auto line = std::make_unique<QTextLayout>(text, layout.font);
-        line->setCacheEnabled(true);
-        line->beginLayout();
-        QTextLine only = line->createLine();
-        only.setPosition(QPointF(0, 0));
-        line->endLayout();
-        layout.lines.push_back(std::move(line));
-    }
-    return m_captions.emplace(std::move(key), std::move(layout)).first->second;
+    auto layout =
+        std::make_unique<QTextLayout>(QString::fromStdString(text), sceneFontInTwips(font));
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine only = layout->createLine();
+    only.setPosition(QPointF(0, 0));
+    layout->endLayout();
+    return *m_lines.emplace(std::move(key), std::move(layout)).first->second;
 }
 
-void ScenePainter::paintElement(QPainter& painter, const Image& image) const {
-    if (image.picture != Picture::Burst || m_burst.isNull()) {
+void ScenePainter::paintStep(QPainter& painter, const draw::DrawPicture& step) const {
+    if (step.picture != Picture::Burst || m_burst.isNull()) {
         return;
     }
-    const QRectF box = toQRect(image.rect);
+    const QRectF box = toQRect(step.box);
     // Scale once to the device pixels the rectangle covers and blit that 1:1: the smoothing
     // filter then sees every source pixel, and the edges land on whole device pixels.
     const QTransform toDevice = painter.deviceTransform();

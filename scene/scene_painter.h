@@ -13,9 +13,9 @@
 #include <QFont>
 #include <QImage>
 #include <QRectF>
-#include <QStringList>
 #include <QTextLayout>
 
+#include "drawing.h"
 #include "scene.h"
 
 class QPainter;
@@ -27,14 +27,13 @@ namespace u235 {
 struct SystemColours {
     std::array<QColor, 32> table;
 
-    /// The standard scheme: window background white, window frame and text black, button face
-    /// light grey.
+    /// The standard scheme of the scene's colour table.
     static SystemColours standard();
 
-    static constexpr unsigned kWindowBackground = 5;
-    static constexpr unsigned kWindowFrame = 6;
-    static constexpr unsigned kWindowText = 8;
-    static constexpr unsigned kButtonFace = 15;
+    static constexpr unsigned kWindowBackground = ColourTable::kWindowBackground;
+    static constexpr unsigned kWindowFrame = ColourTable::kWindowFrame;
+    static constexpr unsigned kWindowText = ColourTable::kWindowText;
+    static constexpr unsigned kButtonFace = ColourTable::kButtonFace;
 };
 
 /// Loads the embedded sans faces once and makes them answer for "MS Sans Serif"; false when they
@@ -48,9 +47,22 @@ QFont sceneFontInTwips(const Font& font);
 /// The Qt font for a scene font in logical pixels at 96 dpi, for widgets such as the buttons.
 QFont sceneFontInPixels(const Font& font);
 
-/// A caption broken into lines at spaces so that no line is wider than widthTwips; a word wider
-/// than that is broken between characters.
-QStringList wrapCaption(const QString& caption, const QFont& fontInTwips, double widthTwips);
+/// Measures text in the embedded faces as the painter draws it, in twips; remembers what it
+/// measured, since a repaint asks for the same captions again.
+class SceneTextMetrics : public TextMetrics {
+public:
+    double advance(const Font& font, std::string_view text) const override;
+    double lineHeight(const Font& font) const override;
+
+private:
+    // Face, size, bold, underline.
+    using FontKey = std::tuple<std::string, float, bool, bool>;
+    static constexpr std::size_t kMaxCachedTexts = 4096;
+    const QFont& font(const Font& font) const;
+
+    mutable std::map<FontKey, QFont> m_fonts;
+    mutable std::map<std::pair<FontKey, std::string>, double, std::less<>> m_advances;
+};
 
 /// Paints Form1's client area from a scene: the background, then every visible windowless element
 /// from the lowest layer up. Buttons are real widgets and are not painted here.
@@ -76,29 +88,25 @@ public:
 
 private:
     void paintThroughImage(QPainter& painter, const Scene& scene) const;
-    void paintElement(QPainter& painter, const Shape& shape) const;
-    void paintElement(QPainter& painter, const Line& line) const;
-    void paintElement(QPainter& painter, const Label& label) const;
-    void paintElement(QPainter& painter, const Image& image) const;
-    QColor textColour() const;
+    void paintStep(QPainter& painter, const draw::FillArea& step) const;
+    void paintStep(QPainter& painter, const draw::FillDisc& step) const;
+    void paintStep(QPainter& painter, const draw::StrokeCircle& step) const;
+    void paintStep(QPainter& painter, const draw::StrokeLine& step) const;
+    void paintStep(QPainter& painter, const draw::DrawText& step) const;
+    void paintStep(QPainter& painter, const draw::DrawPicture& step) const;
     const QImage& scaledBurst(QSize size) const;
-
-    // A caption broken into lines and shaped once: shaping dominates the cost of a label.
-    struct CaptionLayout {
-        QFont font;
-        double lineHeight = 0;  // twips
-        std::vector<std::unique_ptr<QTextLayout>> lines;
-    };
-    // Caption, face, size, bold, underline, width in twips.
-    using CaptionKey = std::tuple<std::string, std::string, float, bool, bool, double>;
-    static constexpr std::size_t kMaxCachedCaptions = 64;
-    const CaptionLayout& captionLayout(const Label& label) const;
+    // A line of text shaped once: shaping dominates the cost of a label.
+    const QTextLayout& shapedLine(const std::string& text, const Font& font) const;
 
     QImage m_burst;
-    SystemColours m_colours;
+    ColourTable m_colours;
+    SceneTextMetrics m_metrics;
     // The burst picture scaled once per device size: a smoothing downscale by about eight.
     mutable std::map<std::pair<int, int>, QImage> m_scaled;
-    mutable std::map<CaptionKey, CaptionLayout> m_captions;
+    // Text, face, size, bold, underline.
+    using LineKey = std::tuple<std::string, std::string, float, bool, bool>;
+    static constexpr std::size_t kMaxShapedLines = 64;
+    mutable std::map<LineKey, std::unique_ptr<QTextLayout>> m_lines;
 };
 
 }  // namespace u235

@@ -125,7 +125,7 @@ Scene makeScene() {
     e.push_back(line(35, "Line17", 6480, 8760, 6600, 8880, 5));
     e.push_back(line(36, "Line18", 6720, 8760, 6600, 8880, 5));
 
-    e.push_back(Image{"Image1", 39, Rect{7560, 8160, 1875, 1935}, false, true, Picture::Burst});
+    e.push_back(Image{"Image1", 39, Rect{7560, 8160, 1875, 1935}, false, Picture::Burst});
 
     return Scene(std::move(form), std::move(e));
 }

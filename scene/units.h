@@ -28,9 +28,4 @@ constexpr double twipsToPixels(double twips) {
     return twips / kTwipsPerPixel;
 }
 
-/// Font size in points as the height of the em square in twips (20 twips per point).
-constexpr double pointsToTwips(double points) {
-    return points * 20.0;
-}
-
 }  // namespace u235

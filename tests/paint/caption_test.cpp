@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "drawing.h"
 #include "scene.h"
 #include "scene_painter.h"
 
@@ -73,17 +74,21 @@ TEST(SceneFontFace, MetricsIgnoreTheDeviceResolution) {
 // Widths are taken from the font itself so that the cases hold for any face.
 class WrapCaption : public ::testing::Test {
 protected:
-    QFont m_font = sceneFontInTwips(Font{"MS Sans Serif", 12.0f, false, false});
-    QFontMetricsF m_metrics{m_font};
-    double width(const QString& text) const { return m_metrics.horizontalAdvance(text); }
+    using Lines = std::vector<std::string>;
+    Font m_font{"MS Sans Serif", 12.0f, false, false};
+    SceneTextMetrics m_metrics;
+    double width(std::string_view text) const { return m_metrics.advance(m_font, text); }
+    Lines wrap(std::string_view caption, double w) const {
+        return wrapCaption(caption, m_font, w, m_metrics);
+    }
 };
 
 TEST_F(WrapCaption, BreaksGreedilyAtSpacesOnly) {
     struct Case {
         const char* what;
-        QString caption;
+        std::string caption;
         double width;
-        QStringList lines;
+        Lines lines;
     };
     const std::vector<Case> cases = {
         {"fits exactly", "aaa bbb", width("aaa bbb"), {"aaa bbb"}},
@@ -94,28 +99,32 @@ TEST_F(WrapCaption, BreaksGreedilyAtSpacesOnly) {
         {"empty caption", "", 1000, {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(wrapCaption(c.caption, m_font, c.width), c.lines) << c.what;
+        EXPECT_EQ(wrap(c.caption, c.width), c.lines) << c.what;
     }
 }
 
 TEST_F(WrapCaption, CutsAWordWiderThanTheLabelBetweenCharacters) {
-    const QString word = QStringLiteral("Neutroneneinfang");
+    const std::string word = "Neutroneneinfang";
     for (const double w : {width("Neutr"), width("N") + 1, width("Neutroneneinfan")}) {
-        const QStringList lines = wrapCaption(word, m_font, w);
+        const Lines lines = wrap(word, w);
         ASSERT_GT(lines.size(), 1) << w;
-        EXPECT_EQ(lines.join(QString()), word);
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            EXPECT_LE(width(lines[i]), w) << lines[i].toStdString();
+        std::string joined;
+        for (const std::string& line : lines) {
+            joined += line;
+        }
+        EXPECT_EQ(joined, word);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_LE(width(lines[i]), w) << lines[i];
             if (i + 1 < lines.size()) {  // every cut is as late as the width allows
-                EXPECT_GT(width(lines[i] + lines[i + 1].front()), w) << lines[i].toStdString();
+                EXPECT_GT(width(lines[i] + lines[i + 1].front()), w) << lines[i];
             }
         }
     }
     // Narrower than any character: still one character per line, never a lost or endless line.
-    EXPECT_EQ(wrapCaption("ab cd", m_font, 1), (QStringList{"a", "b", "c", "d"}));
+    EXPECT_EQ(wrap("ab cd", 1), (Lines{"a", "b", "c", "d"}));
     // A long word after a short one starts on its own line.
-    EXPECT_EQ(wrapCaption("U Neutroneneinfang", m_font, width("Neutroneneinfang")),
-              (QStringList{"U", "Neutroneneinfang"}));
+    EXPECT_EQ(wrap("U Neutroneneinfang", width("Neutroneneinfang")),
+              (Lines{"U", "Neutroneneinfang"}));
 }
 
 struct Fit {
@@ -144,25 +153,24 @@ std::vector<Fit> sceneCaptions() {
 }
 
 TEST(SceneCaptions, EveryCaptionFitsItsLabel) {
+    const SceneTextMetrics metrics;
     for (const Fit& f : sceneCaptions()) {
-        const QFont font = sceneFontInTwips(f.font);
-        const QFontMetricsF metrics(font);
-        const QStringList lines = wrapCaption(QString::fromStdString(f.caption), font, f.width);
-        ASSERT_FALSE(lines.isEmpty()) << f.label;
-        for (const QString& line : lines) {
-            EXPECT_LE(metrics.horizontalAdvance(line), f.width)
-                << f.label << ": \"" << line.toStdString() << "\"";
+        const auto lines = wrapCaption(f.caption, f.font, f.width, metrics);
+        ASSERT_FALSE(lines.empty()) << f.label;
+        for (const std::string& line : lines) {
+            EXPECT_LE(metrics.advance(f.font, line), f.width) << f.label << ": \"" << line << "\"";
         }
-        EXPECT_LE(lines.size() * metrics.height(), f.height)
-            << f.label << ": " << lines.size() << " lines of " << metrics.height() << " twips";
+        const double lineHeight = metrics.lineHeight(f.font);
+        EXPECT_LE(lines.size() * lineHeight, f.height)
+            << f.label << ": " << lines.size() << " lines of " << lineHeight << " twips";
     }
 }
 
 TEST(SceneCaptions, TitleStaysOnOneLine) {
     const Scene scene = makeScene();
     const Label& title = *scene.find<Label>("Label1");
-    const QFont font = sceneFontInTwips(title.font);
-    EXPECT_EQ(wrapCaption(QString::fromStdString(title.caption), font, title.rect.width).size(), 1);
+    EXPECT_EQ(wrapCaption(title.caption, title.font, title.rect.width, SceneTextMetrics()).size(),
+              1);
 }
 
 }  // namespace

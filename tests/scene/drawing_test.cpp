@@ -1,0 +1,229 @@
+// The drawing steps as geometry: where each element is drawn and how, before any front end turns
+// them into pixels.
+#include "drawing.h"
+
+#include <algorithm>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "scene.h"
+
+namespace u235 {
+namespace {
+
+// Every character 100 twips wide (umlauts count once), every line 200 twips high.
+class FixedMetrics : public TextMetrics {
+public:
+    double advance(const Font&, std::string_view text) const override {
+        double width = 0;
+        for (const char c : text) {
+            width += (static_cast<unsigned char>(c) & 0xC0) == 0x80 ? 0 : 100;
+        }
+        return width;
+    }
+    double lineHeight(const Font&) const override { return 200; }
+};
+
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kBlack{0, 0, 0};
+constexpr double kPixel = 15;  // twips
+
+class DrawingSteps : public ::testing::Test {
+protected:
+    std::vector<draw::Step> steps() const { return drawingSteps(m_scene, m_metrics); }
+
+    // The operations of the steps whose bounds are exactly that element's.
+    template <typename T>
+    std::vector<T> of(const char* name) const {
+        const Element& e = *m_scene.find(name);
+        std::vector<T> found;
+        for (const draw::Step& s : steps()) {
+            if (s.bounds == paintBounds(e) && !s.everywhere) {
+                if (const auto* op = std::get_if<T>(&s.operation)) {
+                    found.push_back(*op);
+                }
+            }
+        }
+        return found;
+    }
+
+    void show(const char* name) {
+        ASSERT_EQ(m_scene.set(name, Property::Visible, Boolean::True), Status::Ok);
+    }
+
+    Scene m_scene = makeScene();
+    FixedMetrics m_metrics;
+};
+
+TEST_F(DrawingSteps, BeginWithTheBackgroundEverywhere) {
+    std::vector<draw::Step> s = steps();
+    ASSERT_FALSE(s.empty());
+    EXPECT_TRUE(s.front().everywhere);
+    EXPECT_EQ(std::get<draw::FillArea>(s.front().operation).colour, kWhite);
+
+    ASSERT_EQ(m_scene.set("Form1", Property::BackColor, Colour{0x00FF00FF}), Status::Ok);
+    s = steps();
+    EXPECT_EQ(std::get<draw::FillArea>(s.front().operation).colour, (Rgb{255, 0, 255}));
+    EXPECT_EQ(std::count_if(s.begin(), s.end(), [](const draw::Step& x) { return x.everywhere; }),
+              1);
+}
+
+TEST_F(DrawingSteps, FollowTheLayersOfTheVisibleElementsOnly) {
+    for (const char* name : {"Line4", "Shape1", "Label12", "Image1", "Line13"}) {
+        show(name);
+    }
+    // The visible windowless elements from the lowest layer up, as the table numbers them.
+    const std::vector<std::string> expected = {"Shape6", "Shape7", "Line4",   "Label1",
+                                               "Label2", "Label3", "Label4",  "Label5",
+                                               "Shape1", "Line13", "Label12", "Image1"};
+    std::vector<std::string> drawn;
+    for (const draw::Step& s : steps()) {
+        for (const Element& e : m_scene.elements()) {
+            if (!s.everywhere && layerOf(e) > 0 && s.bounds == paintBounds(e) &&
+                (drawn.empty() || drawn.back() != nameOf(e))) {
+                drawn.push_back(nameOf(e));
+            }
+        }
+    }
+    EXPECT_EQ(drawn, expected);
+}
+
+TEST_F(DrawingSteps, DrawACircleFromTheShorterSideWithItsOutlineInside) {
+    // Shape6: 735 x 300 twips, outline 2 pixels: a disc of 300 twips, 217.5 twips in.
+    const auto neutron = of<draw::FillDisc>("Shape6");
+    ASSERT_EQ(neutron.size(), 2u);
+    EXPECT_EQ(neutron[0].square, (Rect{217.5, 5040, 300, 300}));
+    EXPECT_EQ(neutron[0].colour, kBlack);
+    EXPECT_EQ(neutron[1].square, (Rect{217.5 + 2 * kPixel, 5070, 300 - 4 * kPixel, 240}));
+
+    // Shape7 without outline: one disc of 1620 twips in the middle of its 1740-twip box.
+    const auto nucleus = of<draw::FillDisc>("Shape7");
+    ASSERT_EQ(nucleus.size(), 1u);
+    EXPECT_EQ(nucleus[0].square, (Rect{4620, 4320, 1620, 1620}));
+    EXPECT_EQ(nucleus[0].colour, (Rgb{192, 0, 0}));
+
+    // A box set in scene units is compared in twips: 1460 units are 1741.488 twips, wider than
+    // the 1620 twips of height.
+    ASSERT_EQ(m_scene.set("Shape7", Property::Width, 1460.0f), Status::Ok);
+    EXPECT_DOUBLE_EQ(of<draw::FillDisc>("Shape7").at(0).square.width, 1620);
+}
+
+TEST_F(DrawingSteps, KeepAnOutlineInsideATransparentCircleAndNoThickerThanItsRadius) {
+    auto* shape = m_scene.find<Shape>("Shape6");
+    shape->fillStyle = FillStyle::Transparent;
+    shape->backStyle = BackStyle::Transparent;
+    auto rings = of<draw::StrokeCircle>("Shape6");
+    ASSERT_EQ(rings.size(), 1u);
+    EXPECT_TRUE(of<draw::FillDisc>("Shape6").empty());
+    EXPECT_EQ(rings[0].width, 2 * kPixel);
+    EXPECT_EQ(rings[0].square, (Rect{217.5 + kPixel, 5040 + kPixel, 270, 270}));
+
+    shape->borderWidth = 100;  // 1500 twips, far beyond the radius of 150
+    rings = of<draw::StrokeCircle>("Shape6");
+    ASSERT_EQ(rings.size(), 1u);
+    EXPECT_EQ(rings[0].width, 150);
+    EXPECT_EQ(rings[0].square, (Rect{217.5 + 75, 5115, 150, 150}));
+}
+
+TEST_F(DrawingSteps, StrokeLinesWithRoundEndsAndTheMaskPenAsAnAnd) {
+    show("Line4");
+    show("Line5");
+    // The mask pen: one stroke, combined by AND, round ends.
+    const auto mask = of<draw::StrokeLine>("Line4");
+    ASSERT_EQ(mask.size(), 1u);
+    EXPECT_EQ(mask[0].blend, draw::Blend::And);
+    EXPECT_EQ(mask[0].cap, draw::Cap::Round);
+    EXPECT_EQ(mask[0].width, 3 * kPixel);
+    EXPECT_EQ((std::vector{mask[0].x1, mask[0].y1, mask[0].x2, mask[0].y2}),
+              (std::vector<double>{7560, 4560, 13080, 2160}));
+
+    // A copied line: a flat stroke with a disc as wide as the stroke on each end.
+    const auto copy = of<draw::StrokeLine>("Line5");
+    ASSERT_EQ(copy.size(), 1u);
+    EXPECT_EQ(copy[0].blend, draw::Blend::Copy);
+    EXPECT_EQ(copy[0].cap, draw::Cap::Flat);
+    EXPECT_EQ(copy[0].colour, kBlack);
+    const auto ends = of<draw::FillDisc>("Line5");
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_EQ(ends[0].square, (Rect{12720 - 22.5, 2160 - 22.5, 45, 45}));
+    EXPECT_EQ(ends[1].square, (Rect{13080 - 22.5, 2160 - 22.5, 45, 45}));
+}
+
+TEST_F(DrawingSteps, WrapALabelInsideItsBoxAndClipIt) {
+    // Label4: 3855 twips wide holds 38 characters a line; 975 twips high holds five lines of
+    // 200, the fifth starting inside the box.
+    const auto text = of<draw::DrawText>("Label4");
+    ASSERT_EQ(text.size(), 1u);
+    EXPECT_EQ(text[0].clip, (Rect{480, 3720, 3855, 975}));
+    EXPECT_EQ(text[0].font.size, 12.0f);
+    ASSERT_EQ(text[0].lines.size(), 3u);
+    EXPECT_EQ(text[0].lines[0].text, "Ein langsames (\"thermisches\") Neutron");
+    for (std::size_t i = 0; i < text[0].lines.size(); ++i) {
+        EXPECT_EQ(text[0].lines[i].left, 480);
+        EXPECT_EQ(text[0].lines[i].top, 3720 + 200.0 * static_cast<double>(i));
+    }
+
+    // Lines that would start below the box are left out; the last one that starts inside it is
+    // drawn and clipped.
+    m_scene.find<Label>("Label4")->rect.height = 401;
+    ASSERT_EQ(of<draw::DrawText>("Label4").at(0).lines.size(), 3u);
+    m_scene.find<Label>("Label4")->rect.height = 400;
+    EXPECT_EQ(of<draw::DrawText>("Label4").at(0).lines.size(), 2u);
+}
+
+TEST_F(DrawingSteps, StretchThePictureToItsBoxAndLeaveEmptyCaptionsOut) {
+    show("Image1");
+    const auto picture = of<draw::DrawPicture>("Image1");
+    ASSERT_EQ(picture.size(), 1u);
+    EXPECT_EQ(picture[0].box, (Rect{7560, 8160, 1875, 1935}));
+    EXPECT_EQ(picture[0].picture, Picture::Burst);
+
+    ASSERT_EQ(m_scene.set("Label3", Property::Caption, std::string()), Status::Ok);
+    EXPECT_TRUE(of<draw::DrawText>("Label3").empty());
+}
+
+TEST(ColourTable, ResolvesExplicitAndSystemColours) {
+    const ColourTable table = ColourTable::standard();
+    struct Case {
+        Colour colour;
+        Rgb seen;
+    };
+    for (const Case& c : std::vector<Case>{{Colour{0x0080C0FF}, Rgb{255, 192, 128}},
+                                           {Colour{0x008080FF}, Rgb{255, 128, 128}},
+                                           {Colour{0x000000C0}, Rgb{192, 0, 0}},
+                                           {Colour{0x80000005}, Rgb{255, 255, 255}},
+                                           {Colour{0x80000006}, Rgb{0, 0, 0}},
+                                           {Colour{0x80000008}, Rgb{0, 0, 0}},
+                                           {Colour{0x8000000F}, Rgb{240, 240, 240}}}) {
+        EXPECT_EQ(table.resolve(c.colour), c.seen) << std::hex << c.colour.value;
+    }
+}
+
+TEST(WrapCaptionRule, BreaksAtSpacesAndCutsOverlongWordsBetweenCharacters) {
+    const FixedMetrics metrics;
+    const Font font;
+    using Lines = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        std::string caption;
+        double width;
+        Lines lines;
+    };
+    const std::vector<Case> cases = {
+        {"fits", "ab cd", 500, {"ab cd"}},
+        {"breaks at the space", "ab cd", 499, {"ab", "cd"}},
+        {"keeps doubled spaces inside a line", "ab  cd", 600, {"ab  cd"}},
+        {"cuts between characters, umlauts whole", "Kühlwärme", 300, {"Küh", "lwä", "rme"}},
+        {"one character a line when nothing fits", "äb", 1, {"ä", "b"}},
+        {"empty", "", 100, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(wrapCaption(c.caption, font, c.width, metrics), c.lines) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace u235
