@@ -1,0 +1,49 @@
+#!/usr/bin/env python3
+"""Writes the browser edition as one self-contained HTML file: the page template with its style,
+the two faces and the burst picture as data URLs, and the module (the WebAssembly inlined in its
+loader) and the page's script inline. Nothing in the result refers to another file."""
+
+import argparse
+import base64
+import pathlib
+import sys
+
+
+def data_url(path: pathlib.Path, mime: str) -> str:
+    return f"data:{mime};base64," + base64.b64encode(path.read_bytes()).decode("ascii")
+
+
+def inline_script(text: str) -> str:
+    # An inline script ends at the first "</script"; no other sequence can end it early.
+    return text.replace("</script", "<\\/script")
+
+
+def main() -> int:
+    p = argparse.ArgumentParser(description=__doc__)
+    for name in ("template", "style", "script", "module", "regular", "bold", "picture", "output"):
+        p.add_argument("--" + name, type=pathlib.Path, required=True)
+    a = p.parse_args()
+
+    fonts = "\n".join(
+        "@font-face { font-family: 'U235 Sans'; font-weight: %d; font-style: normal; "
+        "font-display: block; src: url(%s) format('woff2'); }" % (weight, data_url(path, "font/woff2"))
+        for weight, path in ((400, a.regular), (700, a.bold)))
+    page_script = a.script.read_text(encoding="utf-8").replace(
+        "'u235:picture'", "'" + data_url(a.picture, "image/jpeg") + "'", 1)
+    if "u235:picture" in page_script:
+        sys.exit("assemble.py: the page script does not take the picture")
+
+    html = a.template.read_text(encoding="utf-8")
+    for mark, text in (("/*u235:fonts*/", fonts),
+                       ("/*u235:style*/", a.style.read_text(encoding="utf-8")),
+                       ("/*u235:module*/", inline_script(a.module.read_text(encoding="utf-8"))),
+                       ("/*u235:page*/", inline_script(page_script))):
+        if html.count(mark) != 1:
+            sys.exit(f"assemble.py: the template needs {mark} once")
+        html = html.replace(mark, text)
+    a.output.write_text(html, encoding="utf-8")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
