@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . ./deps.sh
 # shellcheck disable=SC2086
-u235_install $u235_packages_build $u235_packages_test
+u235_install $u235_packages_build $u235_packages_test $u235_packages_web $u235_packages_web_test
+u235_install_npm
 cmake --preset release -DU235_BUILD_TESTS=ON -DU235_BUILD_BENCH=ON >/dev/null
 cmake --build --preset release -j"$(nproc)"
 ctest --preset release -j"$(nproc)"
@@ -17,6 +18,6 @@ ctest --preset release -j"$(nproc)"
 # (which library that is depends on what else the machine has installed). Without the
 # interception LeakSanitizer still scans dynamic TLS, through glibc's own thread vector, which is
 # a heap block reachable from the thread's static TLS; no leak is hidden.
-cmake --preset debug -DU235_BUILD_TESTS=ON -DU235_BUILD_BENCH=OFF >/dev/null
+cmake --preset debug -DU235_BUILD_TESTS=ON -DU235_BUILD_BENCH=OFF -DU235_WEB_TESTS=OFF >/dev/null
 cmake --build --preset debug -j"$(nproc)"
 ctest --preset debug -j"$(nproc)"

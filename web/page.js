@@ -373,7 +373,9 @@
     catchUp();
     core._u235_paint(0);
     if (!painted && !ended) {
+      // For whoever measures or waits for the first painted scene.
       painted = true;
+      canvas.dataset.painted = '';
       performance.mark('u235-first-paint');
     }
     schedule();

@@ -1,0 +1,147 @@
+// A whole run of the browser edition in real time, as a pupil sees it: the page loads from the
+// file alone, Start plays the three phases, Nochmal starts over from rest and from the pause of
+// phase 2, and Ende ends the program.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+
+import {
+  assertColour, openPage, recordColours, sceneColour, shown, useBrowser, waitFor,
+} from './support.mjs';
+
+useBrowser();
+
+// Points of the scene in twips, from the scene table.
+const kTwipsPerUnit = 14910 / 12500;
+// The slow neutron's centre after tick n: Left 20 n scene units, a disc of 300 in a box of 735.
+const neutronAt = (n) => [20 * n * kTwipsPerUnit + 735 / 2, 5040 + 300 / 2];
+// Inside the nucleus, below its labels, before and after the capture.
+const kNucleus = [5430, 5750];
+// A corner of the window where nothing is ever drawn.
+const kCorner = [200, 11000];
+// The upper fragment's centre after tick 7 of phase 3 (Left 4900, Top 4600 - 255 n, a disc of
+// 1095 in a box of 1455); at the end the shaft of its arrow (Line13, x 6600, 5 pixels) covers it.
+const kFragmentPath = [4900 * kTwipsPerUnit + 1455 / 2, 4600 - 255 * 7 + 1095 / 2];
+
+const kWhite = '255,255,255';
+const kBlack = '0,0,0';
+const kMagenta = '255,0,255';
+const kOrange = '255,192,128';
+
+const firstFrame = (seen, colour) => seen.find((s) => s.colour === colour)?.frame;
+
+test('the page loads from its file alone and asks the network for nothing', async () => {
+  const { page, context, url, requests, errors } = await openPage();
+  try {
+    const outside = requests.filter((r) => r !== url && !r.startsWith('data:'));
+    assert.deepEqual(outside, []);
+    assert.deepEqual(errors, []);
+    assert.equal(await page.title(), 'Die Grundlagen des Zerfalls');
+    assert.equal(await page.getAttribute('html', 'lang'), 'de');
+  } finally {
+    await context.close();
+  }
+});
+
+test('Start plays the whole run, and Nochmal at rest plays it again', async () => {
+  const { page, context } = await openPage();
+  try {
+    assertColour(await sceneColour(page, ...kNucleus), [192, 0, 0], 'the nucleus before Start');
+    const record = await recordColours(page, {
+      early: neutronAt(40), middle: neutronAt(80), late: neutronAt(120),
+      corner: kCorner, fragment: kFragmentPath,
+    });
+    await page.click('#Command1');
+    let state = await shown(page);
+    assert.deepEqual(state.command1, { caption: 'Nochmal', enabled: true });
+    assert.deepEqual(state.command2, { caption: 'Ende', enabled: true });
+
+    // Phase 1: the neutron glides to the nucleus and is captured.
+    await waitFor(page, () => document.getElementById('Label2').textContent === '236');
+    state = await shown(page);
+    assert.equal(state.texts.Label4, null, 'the text of phase 1 is hidden at the capture');
+    assert.match(state.texts.Label13, /^Für kurze Zeit entsteht ein U-236-Kern/);
+    assertColour(await sceneColour(page, ...kNucleus), [255, 0, 0], 'the nucleus after capture');
+    let seen = await record.seen();
+    const passed = ['early', 'middle', 'late'].map((p) => firstFrame(seen[p], kBlack));
+    assert.ok(passed.every((f) => f !== undefined), `the neutron passes: ${JSON.stringify(seen)}`);
+    assert.ok(passed[0] < passed[1] && passed[1] < passed[2], `left to right: ${passed}`);
+
+    // Phase 2 holds the compound nucleus, then the window flashes and the burst shows; phase 3
+    // flies the fragments apart and ends in the closing scene.
+    await waitFor(page, () => !document.getElementById('Label12').hidden);
+    state = await shown(page);
+    assert.match(state.texts.Label12, /^Die Spaltprodukte/);
+    for (const [label, caption] of [['Label6', '89'], ['Label7', 'Kr'], ['Label8', '36'],
+                                    ['Label9', '144'], ['Label10', '56'], ['Label11', 'Ba']]) {
+      assert.equal(state.texts[label], caption);
+    }
+    assert.equal(state.texts.Label13, null);
+    for (const label of ['Label2', 'Label3', 'Label5']) {
+      assert.equal(state.texts[label], null, `${label} vanished with the nucleus`);
+    }
+    seen = await record.seen();
+    assert.deepEqual(seen.corner.map((s) => s.colour), [kWhite, kMagenta, kWhite],
+                     'the window flashes magenta once');
+    assert.deepEqual(seen.fragment.map((s) => s.colour),
+                     [kWhite, kMagenta, kWhite, kOrange, kWhite, kBlack],
+                     'the flash, the upper fragment passing, then its arrow');
+
+    // At rest nothing changes; Nochmal plays the run from its start again.
+    await page.click('#Command1');
+    state = await shown(page);
+    assert.equal(state.command1.caption, 'Nochmal');
+    assert.equal(state.texts.Label12, null);
+    assert.equal(state.texts.Label2, '235');
+    assert.match(state.texts.Label4, /^Ein langsames/);
+    await waitFor(page, () => document.getElementById('Label2').textContent === '236');
+  } finally {
+    await context.close();
+  }
+});
+
+test('Nochmal during the pause of phase 2 starts over before the burst', async () => {
+  const { page, context } = await openPage();
+  try {
+    await page.click('#Command1');
+    await waitFor(page, () => document.getElementById('Label2').textContent === '236');
+    const record = await recordColours(page, { corner: kCorner });
+    await page.click('#Command1');
+    const state = await shown(page);
+    assert.equal(state.texts.Label2, '235');
+    assert.equal(state.texts.Label13, null);
+    assertColour(await sceneColour(page, ...kNucleus), [192, 0, 0], 'the nucleus after Nochmal');
+    // The new run captures again, and the old run's burst never came.
+    await waitFor(page, () => document.getElementById('Label2').textContent === '236');
+    const seen = await record.seen();
+    assert.deepEqual(seen.corner.map((s) => s.colour), [kWhite]);
+  } finally {
+    await context.close();
+  }
+});
+
+test('Ende ends the program and offers to start it again', async () => {
+  const { page, context, url } = await openPage();
+  try {
+    await page.click('#Command1');
+    await page.click('#Command2');
+    await waitFor(page, () => !document.getElementById('ended').hidden);
+    assert.equal(await page.isVisible('#scene'), false);
+    assert.match(await page.textContent('#ended'), /Das Programm ist beendet\./);
+    assert.equal(await page.getAttribute('#restart', 'href'), url);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'restart');
+    // Nothing runs any more: the page asks for no frame after the end.
+    const frames = await page.evaluate(() => new Promise((resolve) => {
+      let count = 0;
+      const original = window.requestAnimationFrame;
+      window.requestAnimationFrame = (f) => { ++count; return original(f); };
+      setTimeout(() => resolve(count), 500);
+    }));
+    assert.equal(frames, 0);
+    // The link starts the program anew.
+    await page.click('#restart');
+    await page.waitForSelector('#scene[data-painted]', { state: 'attached' });
+    assert.deepEqual((await shown(page)).command1, { caption: 'Start', enabled: true });
+  } finally {
+    await context.close();
+  }
+});

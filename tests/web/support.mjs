@@ -1,0 +1,233 @@
+// What the browser edition's tests share: one headless Chromium per test program, pages opened
+// from file:// with the network off, polling for states, and reading the scene's pixels.
+import { after, before } from 'node:test';
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+
+/// The page under test and the test page that lacks Line2.
+export const pageFile = process.env.U235_HTML ?? path.resolve(here, '../../build/web/u235.html');
+export const faultPageFile =
+  process.env.U235_FAULT_HTML ?? path.resolve(here, '../../build/web/u235_fault.html');
+/// The desktop's frames of the README.
+export const picturesDir = process.env.U235_PICTURES ?? path.resolve(here, '../../docs/pictures');
+
+/// The designed client area in CSS pixels, and twips per CSS pixel.
+export const kWidth = 994;
+export const kHeight = 760;
+export const kTwipsPerPixel = 15;
+
+// The machines these run on are shared and slow: states are polled for generously.
+export const kPatience = 60_000;
+
+let browser = null;
+
+/// Starts the program's one browser before its tests and closes it after them.
+export function useBrowser() {
+  before(async () => {
+    browser = await chromium.launch({
+      executablePath: process.env.U235_CHROMIUM ?? '/usr/bin/chromium',
+    });
+  });
+  after(async () => {
+    await browser?.close();
+  });
+}
+
+/// Opens a page of the browser edition in its own context, offline, and waits for its first
+/// painted scene. Every request the page makes is kept in `requests`.
+export async function openPage({
+  file = pageFile,
+  width = kWidth,
+  height = kHeight,
+  scale = 1,
+  clock = false,
+} = {}) {
+  const context = await browser.newContext({
+    viewport: { width, height },
+    deviceScaleFactor: scale,
+    offline: true,
+  });
+  const page = await context.newPage();
+  const requests = [];
+  const errors = [];
+  page.on('request', (request) => requests.push(request.url()));
+  page.on('pageerror', (error) => errors.push(error.message));
+  if (clock) {
+    // Time stands still but for runFor().
+    await page.clock.install({ time: 0 });
+    await page.clock.pauseAt(1000);
+  }
+  const url = pathToFileURL(file).href;
+  await page.goto(url);
+  if (clock) {
+    // With a faked clock, frames come only as it runs.
+    while (!(await hasPainted(page))) {
+      await page.clock.runFor(16);
+    }
+  } else {
+    await page.waitForSelector('#scene[data-painted]', { state: 'attached', timeout: kPatience });
+  }
+  return { page, context, url, requests, errors };
+}
+
+async function hasPainted(page) {
+  return page.evaluate(() => document.getElementById('scene').hasAttribute('data-painted'));
+}
+
+/// Waits until `predicate` (run in the page) holds.
+export async function waitFor(page, predicate, arg) {
+  await page.waitForFunction(predicate, arg, { timeout: kPatience, polling: 20 });
+}
+
+/// The state the page shows: its buttons and which texts are shown.
+export async function shown(page) {
+  return page.evaluate(() => {
+    const button = (id) => {
+      const b = document.getElementById(id);
+      return { caption: b.textContent, enabled: !b.disabled };
+    };
+    const texts = {};
+    for (const p of document.querySelectorAll('#texts p')) {
+      texts[p.id] = p.hidden ? null : p.textContent;
+    }
+    return { command1: button('Command1'), command2: button('Command2'), texts };
+  });
+}
+
+/// The colour of the scene's canvas at a point of the client area given in twips, as [r, g, b].
+export async function sceneColour(page, xTwips, yTwips) {
+  return page.evaluate(([x, y]) => {
+    const canvas = document.getElementById('scene');
+    const px = Math.floor((x / 15) * (canvas.width / 994));
+    const py = Math.floor((y / 15) * (canvas.height / 760));
+    const d = canvas.getContext('2d').getImageData(px, py, 1, 1).data;
+    return [d[0], d[1], d[2]];
+  }, [xTwips, yTwips]);
+}
+
+/// Asserts that a colour is within 8 levels of the expected one in every channel.
+export function assertColour(actual, expected, what) {
+  const close = actual.every((c, i) => Math.abs(c - expected[i]) <= 8);
+  assert.ok(close, `${what}: expected rgb(${expected}), got rgb(${actual})`);
+}
+
+/// Starts recording, every frame, the colour at each of the named points (twips) of the scene;
+/// `seen()` later returns for each point the colours it showed, in order, each as
+/// { colour: 'r,g,b', frame } with the number of the frame it was first seen in.
+export async function recordColours(page, points) {
+  await page.evaluate((named) => {
+    const canvas = document.getElementById('scene');
+    const context = canvas.getContext('2d');
+    window.u235Seen = Object.fromEntries(Object.keys(named).map((k) => [k, []]));
+    const sample = () => {
+      for (const [name, [x, y]] of Object.entries(named)) {
+        const px = Math.floor((x / 15) * (canvas.width / 994));
+        const py = Math.floor((y / 15) * (canvas.height / 760));
+        const d = context.getImageData(px, py, 1, 1).data;
+        const colour = `${d[0]},${d[1]},${d[2]}`;
+        const list = window.u235Seen[name];
+        if (list.length === 0 || list[list.length - 1].colour !== colour) {
+          list.push({ colour, frame });
+        }
+      }
+      ++frame;
+      requestAnimationFrame(sample);
+    };
+    let frame = 0;
+    requestAnimationFrame(sample);
+  }, points);
+  return {
+    seen: () => page.evaluate(() => window.u235Seen),
+  };
+}
+
+/// The accessibility tree as Chromium gives it to screen readers: the nodes it does not ignore,
+/// with their roles, names, live-region properties and parents.
+export async function accessibleNodes(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+  const property = (n, name) => n.properties?.find((p) => p.name === name)?.value.value;
+  return nodes
+    .filter((n) => !n.ignored)
+    .map((n) => ({
+      role: n.role?.value,
+      name: n.name?.value ?? '',
+      disabled: property(n, 'disabled') === true,
+      focused: property(n, 'focused') === true,
+      // The live region a node lies in, from its own properties or its nearest ancestor's.
+      live: (() => {
+        for (let m = n; m; m = byId.get(m.parentId)) {
+          const live = property(m, 'live');
+          if (live) {
+            return live;
+          }
+        }
+        return undefined;
+      })(),
+    }));
+}
+
+/// Counts the pixels of two PNG pictures of the same size that differ by more than `threshold`
+/// in any channel; compared in a blank page of the same browser.
+export async function countDifferentPixels(context, pngA, pngB, threshold = 64) {
+  const page = await context.newPage();
+  try {
+    return await page.evaluate(async ([a, b, limit]) => {
+      const pixels = async (base64) => {
+        const image = new Image();
+        image.src = `data:image/png;base64,${base64}`;
+        await image.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = image.width;
+        canvas.height = image.height;
+        const c = canvas.getContext('2d');
+        c.drawImage(image, 0, 0);
+        return { width: image.width, height: image.height,
+                 data: c.getImageData(0, 0, image.width, image.height).data };
+      };
+      const [p, q] = [await pixels(a), await pixels(b)];
+      if (p.width !== q.width || p.height !== q.height) {
+        return { different: -1, total: 0, size: [p.width, p.height, q.width, q.height] };
+      }
+      let different = 0;
+      for (let i = 0; i < p.data.length; i += 4) {
+        if (Math.abs(p.data[i] - q.data[i]) > limit || Math.abs(p.data[i + 1] - q.data[i + 1]) > limit ||
+            Math.abs(p.data[i + 2] - q.data[i + 2]) > limit) {
+          ++different;
+        }
+      }
+      return { different, total: p.width * p.height };
+    }, [pngA.toString('base64'), pngB.toString('base64'), threshold]);
+  } finally {
+    await page.close();
+  }
+}
+
+/// The colour at a point of the page as the screen shows it (CSS pixels), as [r, g, b].
+export async function screenColour(page, x, y) {
+  const png = await page.screenshot({ clip: { x, y, width: 1, height: 1 }, scale: 'css' });
+  const probe = await page.context().newPage();
+  try {
+    return await probe.evaluate(async (base64) => {
+      const image = new Image();
+      image.src = `data:image/png;base64,${base64}`;
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = 1;
+      canvas.height = 1;
+      const c = canvas.getContext('2d');
+      c.drawImage(image, 0, 0, 1, 1);
+      const d = c.getImageData(0, 0, 1, 1).data;
+      return [d[0], d[1], d[2]];
+    }, png.toString('base64'));
+  } finally {
+    await probe.close();
+  }
+}
