@@ -6,6 +6,21 @@ namespace u235 {
 
 Animation::Animation(Scene& scene, Platform& platform) : m_scene(scene), m_platform(platform) {}
 
+void Animation::handle(EventSource event) {
+    switch (event) {
+        case EventSource::Command1:
+            return onCommand1Click();
+        case EventSource::Command2:
+            return onCommand2Click();
+        case EventSource::Timer1:
+            return onTimer1();
+        case EventSource::Timer2:
+            return onTimer2();
+        case EventSource::Timer3:
+            return onTimer3();
+    }
+}
+
 void Animation::onCommand1Click() {
     m_tickCount = std::int16_t{0};
     m_flashCount = 0.0f;

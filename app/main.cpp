@@ -3,16 +3,10 @@
 #include <cstdlib>
 
 #include <QApplication>
-#include <QPalette>
-#include <QPushButton>
 #include <QStringList>
-#include <QStyle>
-#include <QStyleFactory>
 
-#include "burst_picture.h"
-#include "form_window.h"
 #include "scene.h"
-#include "scene_painter.h"
+#include "startup.h"
 
 namespace {
 
@@ -71,23 +65,6 @@ int main(int argc, char** argv) {
     for (const QString& message : std::as_const(g_startMessages)) {
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     }
-    QApplication::setApplicationName(QStringLiteral("u235"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Die Grundlagen des Zerfalls"));
-    QApplication::setDesktopFileName(QStringLiteral("u235"));
-    // The same light look on every desktop, dark themes included.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setPalette(QApplication::style()->standardPalette());
-
-    u235::registerSceneFonts();
-    QImage burst = u235::loadBurstPicture(u235::kBurstDecodeSize);
-    if (burst.isNull()) {
-        std::fputs("u235: das Bild der Explosion ist beschädigt und kann nicht gelesen werden\n",
-                   stderr);
-        return 1;
-    }
-
-    u235::FormWindow window(buildScene(), std::move(burst));
-    window.show();
-    window.button(0)->setFocus(Qt::OtherFocusReason);
-    return QApplication::exec();
+    const std::unique_ptr<u235::FormWindow> window = u235::startWindow(buildScene());
+    return window ? QApplication::exec() : 1;
 }
