@@ -36,19 +36,12 @@ void startMessageHandler(QtMsgType type, const QMessageLogContext&, const QStrin
 }
 
 u235::Scene buildScene() {
-    u235::Scene scene = u235::makeScene();
 #ifdef U235_FAULT_ELEMENT
     // A test build drops one element, so that the handler that sets it raises the fatal
     // run-time error and the report and the exit status can be checked from outside.
-    std::vector<u235::Element> kept;
-    for (const u235::Element& e : scene.elements()) {
-        if (u235::nameOf(e) != U235_FAULT_ELEMENT) {
-            kept.push_back(e);
-        }
-    }
-    return u235::Scene(scene.form(), std::move(kept));
+    return u235::makeScene().without(U235_FAULT_ELEMENT);
 #else
-    return scene;
+    return u235::makeScene();
 #endif
 }
 

@@ -119,14 +119,7 @@ TEST_F(FormWindowTest, EndStopsEveryTimerAndNoHandlerRunsAfterIt) {
 
 TEST_F(FormWindowTest, AFatalErrorStopsTheHandlerAndEndsTheProgram) {
     // Without Line2 the Start handler fails at the step that would show it.
-    const Scene full = makeScene();
-    std::vector<Element> kept;
-    for (const Element& e : full.elements()) {
-        if (nameOf(e) != "Line2") {
-            kept.push_back(e);
-        }
-    }
-    show(Scene(full.form(), std::move(kept)));
+    show(makeScene().without("Line2"));
     QSignalSpy finished(m_window.get(), &FormWindow::handlerFinished);
     QTest::mouseClick(start(), Qt::LeftButton);
 

@@ -157,7 +157,8 @@ TEST(Runtime, CounterArithmeticStaysIn16BitsOrRaisesFatalError) {
             ADD_FAILURE() << name << ": no FatalError";
         } catch (const FatalError& e) {
             EXPECT_EQ(e.operation(), name);
-            EXPECT_EQ(e.element(), "TickCount");
+            EXPECT_EQ(e.element(), "");
+            EXPECT_EQ(e.what(), std::string("Laufzeitfehler bei ") + name + ": Überlauf");
             EXPECT_EQ(e.reason(), "Überlauf");
         }
     };
@@ -193,7 +194,7 @@ TEST_P(CheckedAddTest, RaisesOnInvalidOperationOrOverflowOnly) {
         checkedAdd(c.a, c.b);
         FAIL() << "no FatalError";
     } catch (const FatalError& e) {
-        EXPECT_EQ(e.element(), "FlashCount");
+        EXPECT_EQ(e.element(), "");
         EXPECT_EQ(e.operation(), "Addition");
         EXPECT_EQ(e.reason(), c.reason);
     }
