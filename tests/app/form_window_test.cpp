@@ -79,7 +79,9 @@ TEST_F(FormWindowTest, StartRenamesItsButtonEnablesEndAndRunsTheFirstTimerOnly) 
     EXPECT_EQ(start()->text(), QStringLiteral("Nochmal"));
     EXPECT_TRUE(end()->isEnabled());
     EXPECT_EQ(activeTimers(), (std::vector<bool>{true, false, false}));
-    EXPECT_EQ(timer("Timer1")->interval(), kTimerGranularityMs);
+    // Timer1 asks for 1 ms and ticks every 16 ms, about 64 times a second, so that a pupil can
+    // follow the neutron; the longer intervals are kept as they are.
+    EXPECT_EQ(timer("Timer1")->interval(), 16);
     EXPECT_EQ(timer("Timer2")->interval(), 1200);
     EXPECT_EQ(timer("Timer3")->interval(), 150);
 
