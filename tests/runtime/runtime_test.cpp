@@ -67,16 +67,6 @@ INSTANTIATE_TEST_SUITE_P(
                     FailedSet{"Form1", Property::BackColor, Colour{0x12345678}, "BackColor setzen",
                               "Form", "Ungültiger Eigenschaftswert"}));
 
-TEST(Runtime, FailedSetLeavesTheElementAsItWas) {
-    Scene scene = makeScene();
-    const Shape before = *scene.find<Shape>("Shape7");
-    EXPECT_THROW(set(scene, "Shape7", Property::Width, -1.0f), FatalError);
-    EXPECT_THROW(set(scene, "Shape7", Property::FillColor, Colour{0x01000000}), FatalError);
-    const Shape& after = *scene.find<Shape>("Shape7");
-    EXPECT_EQ(after.rect, before.rect);
-    EXPECT_EQ(after.fillColor, before.fillColor);
-}
-
 struct FailedMove {
     const char* element;
     float left;

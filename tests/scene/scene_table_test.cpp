@@ -217,35 +217,93 @@ TEST(SceneSet, StoresWindowScaleValuesInTwips) {
     EXPECT_EQ(scene.form().backColor, colours::kMagenta);
 }
 
-struct BadSet {
+// Names of whatever differs between two scenes: the window's own name for the window.
+std::vector<std::string> differences(const Scene& before, const Scene& after) {
+    std::vector<std::string> names;
+    if (!(before.form() == after.form())) {
+        names.push_back(before.form().name);
+    }
+    for (std::size_t i = 0; i < before.elements().size(); ++i) {
+        if (!(before.elements()[i] == after.elements()[i])) {
+            names.push_back(nameOf(before.elements()[i]));
+        }
+    }
+    return names;
+}
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+struct RefusedSet {
     const char* element;
     Property property;
+    const char* what;  // the value, in words
     Value value;
     Status expected;
 };
 
-TEST(SceneSet, RefusesWhatTheElementCannotTakeAndChangesNothing) {
-    const std::vector<BadSet> cases = {
-        {"Label99", Property::Visible, Boolean::True, Status::UnknownElement},
-        {"Line4", Property::Left, 10.0f, Status::NotSettable},
-        {"Timer1", Property::Caption, std::string("x"), Status::NotSettable},
-        {"Form1", Property::Caption, std::string("x"), Status::NotSettable},
-        {"Label2", Property::Caption, 236.0f, Status::WrongType},
-        {"Shape7", Property::Visible, Colour{0}, Status::WrongType},
-        {"Shape7", Property::Width, std::numeric_limits<float>::infinity(), Status::InvalidValue},
-        {"Shape7", Property::Height, -1.0f, Status::InvalidValue},
-        {"Shape7", Property::FillColor, Colour{0x12000000}, Status::InvalidValue},
-        {"Label2", Property::FontSize, 0.0f, Status::InvalidValue},
-    };
-    for (const BadSet& c : cases) {
-        Scene scene = makeScene();
-        const Shape before = *scene.find<Shape>("Shape7");
-        EXPECT_EQ(scene.set(c.element, c.property, c.value), c.expected)
-            << c.element << "." << propertyName(c.property);
-        EXPECT_EQ(scene.find<Shape>("Shape7")->rect, before.rect);
-        EXPECT_EQ(scene.find<Shape>("Shape7")->fillColor, before.fillColor);
-    }
+void PrintTo(const RefusedSet& c, std::ostream* os) {
+    *os << c.element << "." << propertyName(c.property) << " = " << c.what;
 }
+
+class SceneSetRefused : public ::testing::TestWithParam<RefusedSet> {};
+
+// A refused set is checked before anything is stored: the whole scene stays as it was.
+TEST_P(SceneSetRefused, ChangesNothing) {
+    const RefusedSet& c = GetParam();
+    const Scene before = makeScene();
+    Scene scene = before;
+    EXPECT_EQ(scene.set(c.element, c.property, c.value), c.expected);
+    EXPECT_EQ(differences(before, scene), std::vector<std::string>{});
+}
+
+// Every property a handler can set, on each kind that has it, with values it must refuse.
+INSTANTIATE_TEST_SUITE_P(
+    EveryProperty, SceneSetRefused,
+    ::testing::Values(
+        RefusedSet{"Form1", Property::BackColor, "True", Boolean::True, Status::WrongType},
+        RefusedSet{"Form1", Property::BackColor, "NotAColour", Colour{0x12345678},
+                   Status::InvalidValue},
+        RefusedSet{"Command1", Property::Caption, "Number", 1.0f, Status::WrongType},
+        RefusedSet{"Command2", Property::Enabled, "Text", std::string("True"), Status::WrongType},
+        RefusedSet{"Timer1", Property::Enabled, "Number", 1.0f, Status::WrongType},
+        RefusedSet{"Label2", Property::Caption, "Number", 236.0f, Status::WrongType},
+        RefusedSet{"Label2", Property::Left, "Text", std::string("4000"), Status::WrongType},
+        RefusedSet{"Label2", Property::Left, "NaN", kNaN, Status::InvalidValue},
+        RefusedSet{"Label2", Property::Top, "Infinity", kInfinity, Status::InvalidValue},
+        RefusedSet{"Label2", Property::Visible, "Colour", Colour{0}, Status::WrongType},
+        RefusedSet{"Label2", Property::FontSize, "Text", std::string("20"), Status::WrongType},
+        RefusedSet{"Label2", Property::FontSize, "NaN", kNaN, Status::InvalidValue},
+        RefusedSet{"Label2", Property::FontSize, "Infinity", kInfinity, Status::InvalidValue},
+        RefusedSet{"Label2", Property::FontSize, "Negative", -20.0f, Status::InvalidValue},
+        RefusedSet{"Label2", Property::FontSize, "Zero", 0.0f, Status::InvalidValue},
+        RefusedSet{"Label2", Property::FontBold, "Number", 1.0f, Status::WrongType},
+        RefusedSet{"Shape7", Property::Left, "MinusInfinity", -kInfinity, Status::InvalidValue},
+        RefusedSet{"Shape7", Property::Top, "NaN", kNaN, Status::InvalidValue},
+        RefusedSet{"Shape7", Property::Top, "Colour", Colour{0}, Status::WrongType},
+        RefusedSet{"Shape7", Property::Width, "Negative", -1.0f, Status::InvalidValue},
+        RefusedSet{"Shape7", Property::Width, "Infinity", kInfinity, Status::InvalidValue},
+        RefusedSet{"Shape7", Property::Height, "Negative", -1.0f, Status::InvalidValue},
+        RefusedSet{"Shape7", Property::Height, "NaN", kNaN, Status::InvalidValue},
+        RefusedSet{"Shape7", Property::Visible, "Colour", Colour{0}, Status::WrongType},
+        RefusedSet{"Shape7", Property::FillColor, "NotAColour", Colour{0x12345678},
+                   Status::InvalidValue},
+        RefusedSet{"Shape7", Property::FillColor, "HighByteSet", Colour{0x01000000},
+                   Status::InvalidValue},
+        RefusedSet{"Shape7", Property::FillColor, "Number", 255.0f, Status::WrongType},
+        RefusedSet{"Line1", Property::Visible, "Number", -1.0f, Status::WrongType},
+        RefusedSet{"Image1", Property::Left, "Infinity", kInfinity, Status::InvalidValue},
+        RefusedSet{"Image1", Property::Top, "NaN", kNaN, Status::InvalidValue},
+        RefusedSet{"Image1", Property::Visible, "Text", std::string("True"), Status::WrongType},
+        // Names and properties the scene does not have.
+        RefusedSet{"Label99", Property::Visible, "True", Boolean::True, Status::UnknownElement},
+        RefusedSet{"Line4", Property::Left, "Number", 10.0f, Status::NotSettable},
+        RefusedSet{"Timer1", Property::Caption, "Text", std::string("x"), Status::NotSettable},
+        RefusedSet{"Form1", Property::Caption, "Text", std::string("x"), Status::NotSettable}),
+    [](const ::testing::TestParamInfo<RefusedSet>& info) {
+        return std::string(info.param.element) + std::string(propertyName(info.param.property)) +
+               info.param.what;
+    });
 
 TEST(SceneMove, SetsLeftAloneOrLeftAndTopAndKeepsWhatIsOmitted) {
     Scene scene = makeScene();
