@@ -1,6 +1,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -305,27 +306,82 @@ INSTANTIATE_TEST_SUITE_P(
                info.param.what;
     });
 
-TEST(SceneMove, SetsLeftAloneOrLeftAndTopAndKeepsWhatIsOmitted) {
+TEST(SceneMove, SetsWhatItIsGivenAndKeepsWhatIsOmitted) {
     Scene scene = makeScene();
+    const auto* s = scene.find<Shape>("Shape8");
+    // Left alone, as phase 1 moves: a Top an earlier set gave and the designed size stay.
     ASSERT_EQ(scene.set("Shape8", Property::Top, 2280.0f), Status::Ok);
     ASSERT_EQ(scene.move("Shape8", -150.0f), Status::Ok);
-    const auto* s = scene.find<Shape>("Shape8");
-    EXPECT_NEAR(s->rect.left, -178.92, 1e-3);
+    EXPECT_NEAR(s->rect.left, -178.92, 1e-3);  // a negative Left is taken
     EXPECT_EQ(s->rect.top, 2280);
     EXPECT_EQ(s->rect.width, 735);
     EXPECT_EQ(s->rect.height, 300);
 
-    ASSERT_EQ(scene.move("Shape8", 4750.0f, 5250.0f), Status::Ok);
-    EXPECT_NEAR(s->rect.left, 4750 * 1.1928, 1e-2);
-    EXPECT_EQ(s->rect.top, 5250);
-    EXPECT_EQ(s->rect.width, 735);
+    // Left, Top and Width: a Height an earlier set gave stays.
+    ASSERT_EQ(scene.set("Shape8", Property::Height, 400.0f), Status::Ok);
+    ASSERT_EQ(scene.move("Shape8", 100.0f, 2000.0f, 700.0f), Status::Ok);
+    EXPECT_NEAR(s->rect.left, 119.28, 1e-3);
+    EXPECT_EQ(s->rect.top, 2000);
+    EXPECT_NEAR(s->rect.width, 834.96, 1e-3);
+    EXPECT_EQ(s->rect.height, 400);
 
-    EXPECT_EQ(scene.move("Label2", 1.0f), Status::NotSettable);
-    EXPECT_EQ(scene.move("Shape99", 1.0f), Status::UnknownElement);
-    EXPECT_EQ(scene.move("Shape8", 1.0f, std::numeric_limits<float>::quiet_NaN()),
-              Status::InvalidValue);
-    EXPECT_EQ(s->rect.top, 5250);  // all or nothing
+    // Left and Top, as phase 3 moves: the Width the last Move gave stays.
+    ASSERT_EQ(scene.move("Shape8", 4750.0f, 5250.0f), Status::Ok);
+    EXPECT_NEAR(s->rect.left, 5665.8, 1e-2);
+    EXPECT_EQ(s->rect.top, 5250);
+    EXPECT_NEAR(s->rect.width, 834.96, 1e-3);
+    EXPECT_EQ(s->rect.height, 400);
+
+    // Height without Width.
+    ASSERT_EQ(scene.move("Shape8", 0.0f, 0.0f, std::nullopt, 300.0f), Status::Ok);
+    EXPECT_EQ(s->rect.left, 0);
+    EXPECT_EQ(s->rect.top, 0);
+    EXPECT_NEAR(s->rect.width, 834.96, 1e-3);
+    EXPECT_EQ(s->rect.height, 300);
 }
+
+struct RefusedMove {
+    const char* name;
+    const char* element;
+    float left;
+    std::optional<float> top;
+    std::optional<float> width;
+    std::optional<float> height;
+    Status expected;
+};
+
+void PrintTo(const RefusedMove& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SceneMoveRefused : public ::testing::TestWithParam<RefusedMove> {};
+
+// All or nothing: a bad later argument must not let the earlier ones through.
+TEST_P(SceneMoveRefused, ChangesNothing) {
+    const RefusedMove& c = GetParam();
+    const Scene before = makeScene();
+    Scene scene = before;
+    EXPECT_EQ(scene.move(c.element, c.left, c.top, c.width, c.height), c.expected);
+    EXPECT_EQ(differences(before, scene), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, SceneMoveRefused,
+    ::testing::Values(
+        RefusedMove{"LeftNaN", "Shape9", kNaN, 200, 700, 300, Status::InvalidValue},
+        RefusedMove{"LeftInfinity", "Shape9", kInfinity, {}, {}, {}, Status::InvalidValue},
+        RefusedMove{"TopInfinity", "Shape9", 100, kInfinity, {}, {}, Status::InvalidValue},
+        RefusedMove{"TopNaN", "Shape8", 1, kNaN, {}, {}, Status::InvalidValue},
+        RefusedMove{"WidthNegative", "Shape9", 100, 200, -5.0f, {}, Status::InvalidValue},
+        RefusedMove{"WidthNaN", "Shape9", 100, 200, kNaN, 300, Status::InvalidValue},
+        RefusedMove{"HeightNegative", "Shape9", 100, 200, 700, -1.0f, Status::InvalidValue},
+        RefusedMove{"HeightInfinity", "Shape9", 100, 200, {}, kInfinity, Status::InvalidValue},
+        // Only a Shape moves.
+        RefusedMove{"ALabel", "Label2", 100, 200, {}, {}, Status::NotSettable},
+        RefusedMove{"ThePicture", "Image1", 100, {}, {}, {}, Status::NotSettable},
+        RefusedMove{"TheWindow", "Form1", 100, {}, {}, {}, Status::NotSettable},
+        RefusedMove{"AMissingShape", "Shape4", 100, {}, {}, {}, Status::UnknownElement}),
+    [](const ::testing::TestParamInfo<RefusedMove>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace u235
