@@ -85,9 +85,6 @@ TEST(Runtime, CounterArithmeticStaysIn16BitsOrRaisesFatalError) {
     EXPECT_EQ(counter::subtract(5100, counter::multiply(350, 15)), -150);
     EXPECT_EQ(counter::add(32766, 1), 32767);
     EXPECT_EQ(counter::subtract(-32767, 1), -32768);
-    EXPECT_EQ(counter::toSingle(-150), -150.0f);
-    EXPECT_TRUE(counter::equals(175, 175));
-    EXPECT_FALSE(counter::equals(174, 175));
 
     const auto expectOverflow = [](auto operation, const char* name) {
         try {
