@@ -63,7 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FailedSet{"Image1", Property::Top, std::numeric_limits<float>::quiet_NaN(),
                               "Top setzen", "Image", "Ungültiger Eigenschaftswert"},
                     FailedSet{"Form1", Property::BackColor, Colour{0x12345678}, "BackColor setzen",
-                              "Form", "Ungültiger Eigenschaftswert"}));
+                              "Form", "Ungültiger Eigenschaftswert"}),
+    [](const testing::TestParamInfo<FailedSet>& info) {
+        return std::string(info.param.element) + std::string(propertyName(info.param.property));
+    });
 
 TEST(Runtime, ARefusedMoveRaisesFatalErrorNamingTheMove) {
     Scene scene = makeScene();

@@ -177,15 +177,14 @@ TEST_P(SceneUnitConversion, ConvertsToTwipsAndPixels) {
     EXPECT_NEAR(twipsToPixels(sceneUnitsToTwips(c.sceneUnits)), c.pixels, 1e-2);
 }
 
-INSTANTIATE_TEST_SUITE_P(EdgeCases, SceneUnitConversion,
-                         ::testing::Values(Conversion{3820, 4556.496, 303.77},
-                                           Conversion{4225, 5039.58, 335.97},
-                                           Conversion{-150, -178.92, -11.93},
-                                           Conversion{1460, 1741.488, 116.10}),
-                         [](const auto& info) {
-                             const int v = static_cast<int>(info.param.sceneUnits);
-                             return v < 0 ? "minus" + std::to_string(-v) : std::to_string(v);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EdgeCases, SceneUnitConversion,
+    ::testing::Values(Conversion{3820, 4556.496, 303.77}, Conversion{4225, 5039.58, 335.97},
+                      Conversion{-150, -178.92, -11.93}, Conversion{1460, 1741.488, 116.10}),
+    [](const auto& info) {
+        const int v = static_cast<int>(info.param.sceneUnits);
+        return (v < 0 ? "Minus" + std::to_string(-v) : std::to_string(v)) + "Units";
+    });
 
 TEST(Circle, TakesTheSmallerSideOfItsBoxCentredInIt) {
     Scene scene = makeScene();
