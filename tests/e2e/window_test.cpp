@@ -374,7 +374,9 @@ TEST_P(Restart, NochmalStartsANewRunAtOnce) {
 
     switch (GetParam()) {
         case State::Idle:
-            break;
+            // The button reads "Start" until the first Start; a Start from Idle plays the whole
+            // run of PlaysAWholeRunAndEndeEndsTheProgram.
+            FAIL() << "not a state to start again in";
         case State::Phase1: {
             double centre = 0;
             ASSERT_TRUE(neutronBeyond(100, &centre));
