@@ -97,7 +97,7 @@ TEST(SceneTable, FirstPictureShowsOnlyTitleNucleusNeutronAndPhaseOneText) {
     EXPECT_EQ(start->font, (Font{"MS Sans Serif", 13.5f, true, false}));
 }
 
-TEST(SceneTable, CaptionsKeepUmlautsQuotesAndTheMendedBariumNumber) {
+TEST(SceneTable, CaptionsKeepUmlautsQuotesAndTheBariumNumberOfTheClosingText) {
     const Scene scene = makeScene();
     EXPECT_EQ(scene.find<Label>("Label4")->caption,
               "Ein langsames (\"thermisches\") Neutron prallt auf einen Uran-235 Kern und wird "
