@@ -472,9 +472,7 @@ TEST(StartHandler, ChangesTheElementsInItsOrder) {
             if (missing == "Form1") {
                 continue;  // the window is always there
             }
-            std::vector<Element> damagedElements = base.elements();
-            std::erase_if(damagedElements, [&](const Element& e) { return nameOf(e) == missing; });
-            Scene damaged(base.form(), std::move(damagedElements));
+            Scene damaged = base.without(missing);
             Animation damagedAnimation(damaged, platform);
             try {
                 damagedAnimation.onCommand1Click();

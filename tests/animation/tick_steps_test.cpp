@@ -283,17 +283,16 @@ Scene failingAt(const Scene& scene, const Step& step) {
         form.name = "Form0";
         return Scene(form, std::move(elements));
     }
+    if (step.failure == Failure::Missing) {
+        return scene.without(step.name);
+    }
     const auto it =
         std::ranges::find(elements, step.name, [](const Element& e) { return nameOf(e); });
     if (it == elements.end()) {
         return scene;
     }
-    if (step.failure == Failure::Missing) {
-        elements.erase(it);
-    } else {
-        *it = step.failure == Failure::AsButton ? named<CommandButton>(step.name)
-                                                : named<Line>(step.name);
-    }
+    *it = step.failure == Failure::AsButton ? named<CommandButton>(step.name)
+                                            : named<Line>(step.name);
     return Scene(form, std::move(elements));
 }
 
