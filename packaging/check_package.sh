@@ -5,8 +5,9 @@
 #   check_package.sh install CMAKE BUILD_DIR "ICON_SIZES" APP_ID
 #       `cmake --install` into a scratch DESTDIR installs exactly the expected files, and they work
 #       together: the launcher starts the installed program, its icon is there in every size
-#   check_package.sh deb CPACK BUILD_DIR "ICON_SIZES" APP_ID
-#       `cpack -G DEB` builds a package of the same files that depends on the Qt 6 runtime
+#   check_package.sh deb CPACK BUILD_DIR "ICON_SIZES" APP_ID OUT_DIR
+#       `cpack -G DEB` builds a package of the same files that depends on the Qt 6 runtime and
+#       whose changelog names its version; the package stays in OUT_DIR
 set -euo pipefail
 
 fail() {
@@ -28,7 +29,7 @@ if [ "$mode" = validate-desktop ]; then
     exit 0
 fi
 
-[ $# -eq 4 ] || fail "usage: $0 install|deb TOOL BUILD_DIR ICON_SIZES APP_ID"
+[ $# -ge 4 ] || fail "usage: $0 install|deb TOOL BUILD_DIR ICON_SIZES APP_ID [OUT_DIR]"
 tool=$1 build=$2 sizes=$3 app_id=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -38,6 +39,10 @@ expected() {
     echo usr/share/applications/u235.desktop
     echo "usr/share/metainfo/$app_id.metainfo.xml"
     echo usr/share/icons/hicolor/scalable/apps/u235.svg
+    echo usr/share/doc/u235/copyright
+    echo usr/share/doc/u235/changelog.gz
+    echo usr/share/man/man1/u235.1.gz
+    echo usr/share/man/de/man1/u235.1.gz
     for size in $sizes; do
         echo "usr/share/icons/hicolor/${size}x${size}/apps/u235.png"
     done
@@ -90,9 +95,12 @@ install)
     check_tree "$work/root"
     ;;
 deb)
-    (cd "$work" && "$tool" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out") \
+    [ $# -eq 5 ] || fail "usage: $0 deb CPACK BUILD_DIR ICON_SIZES APP_ID OUT_DIR"
+    out=$5
+    rm -rf -- "$out/_CPack_Packages" "$out"/*.deb
+    (cd "$work" && "$tool" -G DEB --config "$build/CPackConfig.cmake" -B "$out") \
         >"$work/log" 2>&1 || fail "cpack failed:"$'\n'"$(cat "$work/log")"
-    debs=("$work"/out/*.deb)
+    debs=("$out"/*.deb)
     [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb: ${debs[*]}"
     deb=${debs[0]}
     echo "ok   cpack made $(basename "$deb")"
@@ -106,6 +114,12 @@ deb)
     done
     echo "ok   it depends on the Qt 6 runtime and the C++ runtime"
     [ "$(dpkg-deb --field "$deb" Package)" = u235 ] || fail "the package is not called u235"
+    version=$(dpkg-deb --field "$deb" Version)
+    gzip -dc "$work/root/usr/share/doc/u235/changelog.gz" >"$work/changelog"
+    logged=$(dpkg-parsechangelog -l "$work/changelog" -S Version)
+    [ "$logged" = "$version" ] ||
+        fail "the package is version $version, its changelog's latest entry $logged"
+    echo "ok   the changelog's latest entry is version $version"
     ;;
 *)
     fail "unknown mode $mode"
