@@ -7,7 +7,11 @@
 #       together: the launcher starts the installed program, its icon is there in every size
 #   check_package.sh deb CPACK BUILD_DIR "ICON_SIZES" APP_ID OUT_DIR
 #       `cpack -G DEB` builds a package of the same files that depends on the Qt 6 runtime and
-#       whose changelog names its version; the package stays in OUT_DIR
+#       whose changelog names its version; the package stays in OUT_DIR for lintian
+#   check_package.sh lintian LINTIAN OUT_DIR
+#       lintian finds no error and no warning in that package (info tags are shown)
+#   check_package.sh reuse REUSE SOURCE_DIR
+#       `reuse lint` finds a licence and a copyright for every file of the tree
 set -euo pipefail
 
 fail() {
@@ -17,6 +21,38 @@ fail() {
 
 mode=${1:-}
 shift || true
+
+# find_program leaves a name ending in -NOTFOUND-install-it-with-deps.sh for a missing tool.
+need_tool() {
+    [ -x "$1" ] || command -v "$1" >/dev/null ||
+        fail "$2 is not installed ($1): install the Debian package $2, as deps.sh does"
+}
+
+if [ "$mode" = reuse ]; then
+    [ $# -eq 2 ] || fail "usage: $0 reuse REUSE SOURCE_DIR"
+    need_tool "$1" reuse
+    "$1" --root "$2" lint || fail "reuse lint finds files without licence or copyright"
+    exit 0
+fi
+
+if [ "$mode" = lintian ]; then
+    [ $# -eq 2 ] || fail "usage: $0 lintian LINTIAN OUT_DIR"
+    need_tool "$1" lintian
+    debs=("$2"/*.deb)
+    [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no single .deb in $2: ${debs[*]}"
+    # The tests run as root in CI, and lintian will not unless told.
+    root=()
+    [ "$(id -u)" -eq 0 ] && root=(--allow-root)
+    status=0
+    out=$("$1" "${root[@]}" --display-info --fail-on error,warning "${debs[0]}" 2>&1) || status=$?
+    [ -n "$out" ] && echo "$out"
+    [ $status -eq 0 ] || fail "lintian rejects $(basename "${debs[0]}") (exit status $status)"
+    if grep -Eq '^[EW]: ' <<<"$out"; then
+        fail "lintian reports errors or warnings"
+    fi
+    echo "ok   lintian finds no error and no warning in $(basename "${debs[0]}")"
+    exit 0
+fi
 
 if [ "$mode" = validate-desktop ]; then
     validate=$1 file=$2
