@@ -2,11 +2,7 @@
 # The Debian packages that building, running and testing u235 need. Sourced by run.sh and test.sh:
 # installs what is missing when run as root, and otherwise prints the apt-get line and stops.
 u235_packages_build="cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation2"
-u235_packages_test="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils imagemagick dbus-daemon at-spi2-core python3-pyatspi desktop-file-utils appstream dpkg-dev file libx11-dev libxdamage-dev valgrind"
-# The browser edition: emscripten compiles the core, fonttools (with brotli for WOFF2) cuts the
-# faces and libjpeg-turbo-progs re-encodes the picture; its tests drive Debian's Chromium.
-u235_packages_web="cmake make emscripten fonttools python3-brotli libjpeg-turbo-progs fonts-liberation2"
-u235_packages_web_test="chromium"
+u235_packages_test="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils imagemagick dbus-daemon at-spi2-core python3-pyatspi desktop-file-utils appstream dpkg-dev file libx11-dev libxdamage-dev valgrind reuse lintian"
 
 u235_install() {
     local missing=() p
@@ -24,6 +20,11 @@ u235_install() {
     apt-get update -qq || apt-get update
     apt-get install -y --no-install-recommends "${missing[@]}"
 }
+
+# The browser edition: emscripten compiles the core, fonttools (with brotli for WOFF2) cuts the
+# faces and libjpeg-turbo-progs re-encodes the picture; its tests drive Debian's Chromium.
+u235_packages_web="cmake make emscripten fonttools python3-brotli libjpeg-turbo-progs fonts-liberation2"
+u235_packages_web_test="chromium"
 
 # npm for the browser edition's tests. A nodejs from outside Debian (nodesource's) brings its own
 # npm and conflicts with Debian's, which would replace that nodejs by an older one: Debian's npm

@@ -6,6 +6,21 @@ namespace u235 {
 
 Animation::Animation(Scene& scene, Platform& platform) : m_scene(scene), m_platform(platform) {}
 
+void Animation::handle(EventSource event) {
+    switch (event) {
+        case EventSource::Command1:
+            return onCommand1Click();
+        case EventSource::Command2:
+            return onCommand2Click();
+        case EventSource::Timer1:
+            return onTimer1();
+        case EventSource::Timer2:
+            return onTimer2();
+        case EventSource::Timer3:
+            return onTimer3();
+    }
+}
+
 void Animation::onCommand1Click() {
     m_tickCount = std::int16_t{0};
     m_flashCount = 0.0f;
@@ -50,10 +65,10 @@ void Animation::onCommand1Click() {
     // The burst leaves the magenta flash behind as well as the picture, and only the first tick of
     // phase 3 clears it: a Start during the flash would keep it through phases 1 and 2 of the new
     // run.
-    set(m_scene, "Form1", Property::BackColor, Colour{0x80000005});
+    set(m_scene, "Form1", Property::BackColor, colours::kWindowBackground);
     set(m_scene, "Shape6", Property::Visible, Boolean::True);
     set(m_scene, "Shape7", Property::Visible, Boolean::True);
-    set(m_scene, "Shape7", Property::FillColor, Colour{0x000000C0});
+    set(m_scene, "Shape7", Property::FillColor, colours::kDarkRed);
     set(m_scene, "Shape7", Property::Height, 1620.0f);
     set(m_scene, "Shape7", Property::Width, 1460.0f);
     set(m_scene, "Shape7", Property::Top, 4320.0f);
@@ -86,7 +101,7 @@ void Animation::onTimer1() {
         m_tickCount = std::int16_t{0};
         set(m_scene, "Shape6", Property::Visible, Boolean::False);
         set(m_scene, "Label4", Property::Visible, Boolean::False);
-        set(m_scene, "Shape7", Property::FillColor, Colour{0x000000FF});
+        set(m_scene, "Shape7", Property::FillColor, colours::kRed);
         set(m_scene, "Shape7", Property::Height, 1700.0f);
         set(m_scene, "Shape7", Property::Width, 1700.0f);
         set(m_scene, "Shape7", Property::Top, 4300.0f);
@@ -111,7 +126,7 @@ void Animation::onTimer2() {
         set(m_scene, "Label2", Property::Visible, Boolean::False);
         set(m_scene, "Label3", Property::Visible, Boolean::False);
         set(m_scene, "Label5", Property::Visible, Boolean::False);
-        set(m_scene, "Form1", Property::BackColor, Colour{0x00FF00FF});
+        set(m_scene, "Form1", Property::BackColor, colours::kMagenta);
         set(m_scene, "Image1", Property::Visible, Boolean::True);
         set(m_scene, "Image1", Property::Top, 4000.0f);
         set(m_scene, "Image1", Property::Left, 4600.0f);
@@ -134,7 +149,7 @@ void Animation::onTimer3() {
          counter::toSingle(counter::add(5000, counter::multiply(300, n))));
     move(m_scene, "Shape10", counter::toSingle(counter::add(5000, counter::multiply(390, n))),
          counter::toSingle(counter::subtract(5000, counter::multiply(210, n))));
-    set(m_scene, "Form1", Property::BackColor, Colour{0x80000005});
+    set(m_scene, "Form1", Property::BackColor, colours::kWindowBackground);
     set(m_scene, "Shape1", Property::Visible, Boolean::True);
     set(m_scene, "Shape2", Property::Visible, Boolean::True);
     set(m_scene, "Shape8", Property::Visible, Boolean::True);

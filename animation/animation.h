@@ -16,11 +16,19 @@ public:
     virtual void endProgram() = 0;
 };
 
+/// The five events the program handles: the clicks of the two push buttons and the ticks of the
+/// three timers.
+enum class EventSource { Command1, Command2, Timer1, Timer2, Timer3 };
+
 /// Form1's behaviour: its two counters and the five handlers wired to its events. Each handler is
 /// a straight list of element changes; a failing change throws FatalError and stops the handler.
 class Animation {
 public:
     Animation(Scene& scene, Platform& platform);
+
+    /// Runs the handler wired to the event: the one table from event to handler, whoever
+    /// delivers the event.
+    void handle(EventSource event);
 
     /// Click of Command1 ("Start" / "Nochmal").
     void onCommand1Click();

@@ -27,20 +27,23 @@ EventSource sourceOf(TimerId timer) {
 
 }  // namespace
 
-VirtualClock::VirtualClock(Animation& animation, std::int64_t granularityMs)
-    : m_animation(animation), m_granularity(granularityMs) {
+VirtualClock::VirtualClock(const Scene& scene, Dispatch dispatch, std::int64_t granularityMs)
+    : m_scene(scene), m_dispatch(std::move(dispatch)), m_granularity(granularityMs) {
     syncTimers();
 }
 
+VirtualClock::VirtualClock(Animation& animation, std::int64_t granularityMs)
+    : VirtualClock(
+          animation.scene(), [&animation](EventSource event) { animation.handle(event); },
+          granularityMs) {}
+
 const Timer* VirtualClock::sceneTimer(TimerId timer) const {
-    return m_animation.scene().find<Timer>(kTimerNames[indexOf(timer)]);
+    return m_scene.find<Timer>(kTimerNames[indexOf(timer)]);
 }
 
 std::int64_t VirtualClock::effectiveInterval(TimerId timer) const {
     const Timer* t = sceneTimer(timer);
-    const std::int64_t interval = t ? t->interval : 0;
-    // A period of 0 would never let virtual time move on.
-    return std::max({interval, m_granularity, std::int64_t{1}});
+    return u235::effectiveInterval(t ? t->interval : 0, m_granularity);
 }
 
 std::optional<std::int64_t> VirtualClock::nextTickAt(TimerId timer) const {
@@ -50,11 +53,11 @@ std::optional<std::int64_t> VirtualClock::nextTickAt(TimerId timer) const {
 
 bool VirtualClock::click(ButtonId button) {
     const std::string_view name = button == ButtonId::Command1 ? "Command1" : "Command2";
-    const auto* b = m_animation.scene().find<CommandButton>(name);
+    const auto* b = m_scene.find<CommandButton>(name);
     if (!b || !b->enabled) {
         return false;
     }
-    runHandler(button == ButtonId::Command1 ? EventSource::Command1 : EventSource::Command2);
+    run(button == ButtonId::Command1 ? EventSource::Command1 : EventSource::Command2);
     return true;
 }
 
@@ -96,27 +99,11 @@ void VirtualClock::deliver(TimerId timer) {
     // The period runs on from the due time; should the handler disable the timer, the sync after
     // it drops this next tick again.
     state.due += effectiveInterval(timer);
-    runHandler(sourceOf(timer));
+    run(sourceOf(timer));
 }
 
-void VirtualClock::runHandler(EventSource source) {
-    switch (source) {
-        case EventSource::Command1:
-            m_animation.onCommand1Click();
-            break;
-        case EventSource::Command2:
-            m_animation.onCommand2Click();
-            break;
-        case EventSource::Timer1:
-            m_animation.onTimer1();
-            break;
-        case EventSource::Timer2:
-            m_animation.onTimer2();
-            break;
-        case EventSource::Timer3:
-            m_animation.onTimer3();
-            break;
-    }
+void VirtualClock::run(EventSource source) {
+    m_dispatch(source);
     syncTimers();
     if (m_observer) {
         m_observer(ClockEvent{source, m_now});

@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "animation.h"
+#include "scene.h"
+#include "timing.h"
 
 namespace u235 {
 
@@ -15,30 +17,31 @@ enum class TimerId { Timer1, Timer2, Timer3 };
 /// The two push buttons of Form1.
 enum class ButtonId { Command1, Command2 };
 
-/// Where a handler's event came from.
-enum class EventSource { Command1, Command2, Timer1, Timer2, Timer3 };
-
 /// One handler that the clock has run, and the virtual time at which it ran.
 struct ClockEvent {
     EventSource source;
     std::int64_t at;  // virtual milliseconds
 };
 
-/// Plays the platform's event loop in virtual milliseconds, so that tests and the headless frame
-/// renderer see exactly the events the window would, without waiting. It delivers clicks and ticks
-/// one at a time and re-reads the timers' Enabled from the scene after every handler: a timer that
+/// Plays the platform's event loop in milliseconds: it delivers clicks and ticks one at a time,
+/// in time order, and re-reads the timers' Enabled from the scene after every event. A timer that
 /// became enabled ticks first one effective interval later, one that became disabled loses its
-/// pending tick, and one whose Enabled did not change keeps its period. A FatalError from a handler
-/// propagates out of the call that ran it; the program is over then and the clock is not driven on.
+/// pending tick, and one whose Enabled did not change keeps its period. Tests and the headless
+/// frame renderer drive it in virtual time, without waiting; the browser drives it by its own
+/// clock. Each event goes to the front end's dispatch, which runs the handler; a FatalError from
+/// it propagates out of the call that delivered the event, and the clock is not driven on.
 class VirtualClock {
 public:
-    /// The real timers tick at most about 64 times a second, so Timer1's 1 ms becomes 16 ms.
-    static constexpr std::int64_t kDefaultGranularityMs = 16;
-
+    /// Runs the handler of one event, as the front end runs handlers.
+    using Dispatch = std::function<void(EventSource)>;
     using Observer = std::function<void(const ClockEvent&)>;
 
-    /// Starts at virtual time 0 with the timers as the animation's scene has them.
-    explicit VirtualClock(Animation& animation, std::int64_t granularityMs = kDefaultGranularityMs);
+    /// Starts at virtual time 0 with the timers as the scene has them; every event goes to
+    /// dispatch.
+    VirtualClock(const Scene& scene, Dispatch dispatch,
+                 std::int64_t granularityMs = kTimerGranularityMs);
+    /// The same for an animation without a front end: its handlers run directly.
+    explicit VirtualClock(Animation& animation, std::int64_t granularityMs = kTimerGranularityMs);
 
     /// Clicks the button at the current time; returns false, raising nothing, while it is disabled.
     bool click(ButtonId button);
@@ -59,7 +62,8 @@ public:
     /// The timer's period as delivered: its Interval, but no shorter than the granularity.
     std::int64_t effectiveInterval(TimerId timer) const;
 
-    /// Called after every handler the clock runs, with the scene as the window would repaint it.
+    /// Called after every event the clock delivers, with the scene as the window would repaint
+    /// it.
     void setObserver(Observer observer) { m_observer = std::move(observer); }
 
 private:
@@ -69,11 +73,12 @@ private:
     };
 
     void deliver(TimerId timer);
-    void runHandler(EventSource source);
+    void run(EventSource source);
     void syncTimers();
     const Timer* sceneTimer(TimerId timer) const;
 
-    Animation& m_animation;
+    const Scene& m_scene;
+    Dispatch m_dispatch;
     std::int64_t m_granularity;
     std::int64_t m_now = 0;
     std::array<TimerState, 3> m_timers{};

@@ -20,8 +20,7 @@ namespace {
 
 constexpr std::array<const char*, 2> kButtonNames = {"Command1", "Command2"};
 constexpr std::array<const char*, 3> kTimerNames = {"Timer1", "Timer2", "Timer3"};
-constexpr std::array kTimerHandlers = {&Animation::onTimer1, &Animation::onTimer2,
-                                       &Animation::onTimer3};
+constexpr std::array kTimerEvents = {EventSource::Timer1, EventSource::Timer2, EventSource::Timer3};
 
 QRect pixelRect(const Rect& twips) {
     return QRect(qRound(twipsToPixels(twips.left)), qRound(twipsToPixels(twips.top)),
@@ -59,10 +58,8 @@ FormWindow::FormWindow(Scene scene, QImage burst, Ticks ticks, QWidget* parent)
     for (std::size_t i = 0; i < kButtonNames.size(); ++i) {
         m_buttons[i] = makeButton(*m_scene.find<CommandButton>(kButtonNames[i]));
     }
-    connect(m_buttons[0], &QPushButton::clicked, this,
-            [this] { dispatch(&Animation::onCommand1Click); });
-    connect(m_buttons[1], &QPushButton::clicked, this,
-            [this] { dispatch(&Animation::onCommand2Click); });
+    connect(m_buttons[0], &QPushButton::clicked, this, [this] { dispatch(EventSource::Command1); });
+    connect(m_buttons[1], &QPushButton::clicked, this, [this] { dispatch(EventSource::Command2); });
     // The focus order follows TabIndex; only the buttons take the focus.
     auto ordered = m_buttons;
     std::ranges::sort(ordered, {}, [this](QPushButton* b) {
@@ -76,9 +73,9 @@ FormWindow::FormWindow(Scene scene, QImage burst, Ticks ticks, QWidget* parent)
         auto* timer = new QTimer(this);
         timer->setObjectName(QString::fromLatin1(kTimerNames[i]));
         timer->setTimerType(Qt::PreciseTimer);
-        timer->setInterval(effectiveInterval(model.interval));
-        const auto handler = kTimerHandlers[i];
-        connect(timer, &QTimer::timeout, this, [this, handler] { dispatch(handler); });
+        timer->setInterval(static_cast<int>(effectiveInterval(model.interval)));
+        const EventSource event = kTimerEvents[i];
+        connect(timer, &QTimer::timeout, this, [this, event] { dispatch(event); });
         m_timers[i] = timer;
     }
     syncWidgets();
@@ -115,12 +112,12 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void FormWindow::dispatch(void (Animation::*handler)()) {
+void FormWindow::dispatch(EventSource event) {
     if (m_ended) {
         return;
     }
     try {
-        (m_animation.*handler)();
+        m_animation.handle(event);
     } catch (const FatalError& error) {
         // Nothing may tick while the report waits for its reader.
         halt();

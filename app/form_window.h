@@ -11,6 +11,7 @@
 #include "scene.h"
 #include "scene_accessibility.h"
 #include "scene_painter.h"
+#include "timing.h"
 
 class QPushButton;
 class QStyle;
@@ -25,7 +26,7 @@ class FormWindow : public QWidget, private Platform {
 
 public:
     /// Who delivers the timers' ticks: the window's own Qt timers, or an outside clock (the
-    /// headless frame renderer's virtual one) that runs the handlers and then calls refresh().
+    /// headless frame renderer's virtual one) that hands every event to dispatch().
     enum class Ticks { QtTimers, External };
 
     FormWindow(Scene scene, QImage burst, Ticks ticks = Ticks::QtTimers, QWidget* parent = nullptr);
@@ -33,20 +34,14 @@ public:
 
     const Scene& scene() const { return m_scene; }
     const Animation& animation() const { return m_animation; }
-    /// For an outside clock only: the handlers, to be run outside dispatch().
-    Animation& animation() { return m_animation; }
-
-    /// After a handler run by an outside clock: the buttons follow the scene and the window
-    /// repaints.
-    void refresh();
 
     /// The push button Command1 or Command2, for tests and accessibility.
     QPushButton* button(int index) const { return m_buttons.at(static_cast<std::size_t>(index)); }
 
-    /// Runs one handler as one event: a fatal run-time error is reported here and ends the
-    /// program; after the handler returns, timers and buttons follow the scene and the window is
-    /// repainted once.
-    void dispatch(void (Animation::*handler)());
+    /// Runs the handler of one event, the one way every handler runs: a fatal run-time error is
+    /// reported here and ends the program; after the handler returns, timers and buttons follow
+    /// the scene, the window is repainted once and a screen reader hears what changed.
+    void dispatch(EventSource event);
 
     /// True once the program has been asked to end; no handler runs after that.
     bool hasEnded() const { return m_ended; }
@@ -62,6 +57,7 @@ protected:
 private:
     void endProgram() override;
     void halt();
+    void refresh();
     void syncWidgets();
     QRegion changedRegion() const;
     QPushButton* makeButton(const CommandButton& model);
@@ -78,15 +74,6 @@ private:
     Ticks m_ticks;
     bool m_ended = false;
 };
-
-/// The shortest period the program's timers tick at: about 64 ticks a second, the pace at which
-/// a pupil can follow the neutron. Longer intervals are kept precisely.
-inline constexpr int kTimerGranularityMs = 16;
-
-/// The period a timer of that interval really ticks at.
-constexpr int effectiveInterval(int intervalMs) {
-    return intervalMs < kTimerGranularityMs ? kTimerGranularityMs : intervalMs;
-}
 
 /// Reports a fatal run-time error: one line on stderr and, where someone can see and answer it,
 /// a message box titled "Laufzeitfehler".

@@ -3,16 +3,10 @@
 #include <cstdlib>
 
 #include <QApplication>
-#include <QPalette>
-#include <QPushButton>
 #include <QStringList>
-#include <QStyle>
-#include <QStyleFactory>
 
-#include "burst_picture.h"
-#include "form_window.h"
 #include "scene.h"
-#include "scene_painter.h"
+#include "startup.h"
 
 namespace {
 
@@ -42,19 +36,12 @@ void startMessageHandler(QtMsgType type, const QMessageLogContext&, const QStrin
 }
 
 u235::Scene buildScene() {
-    u235::Scene scene = u235::makeScene();
 #ifdef U235_FAULT_ELEMENT
     // A test build drops one element, so that the handler that sets it raises the fatal
     // run-time error and the report and the exit status can be checked from outside.
-    std::vector<u235::Element> kept;
-    for (const u235::Element& e : scene.elements()) {
-        if (u235::nameOf(e) != U235_FAULT_ELEMENT) {
-            kept.push_back(e);
-        }
-    }
-    return u235::Scene(scene.form(), std::move(kept));
+    return u235::makeScene().without(U235_FAULT_ELEMENT);
 #else
-    return scene;
+    return u235::makeScene();
 #endif
 }
 
@@ -71,23 +58,6 @@ int main(int argc, char** argv) {
     for (const QString& message : std::as_const(g_startMessages)) {
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     }
-    QApplication::setApplicationName(QStringLiteral("u235"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Die Grundlagen des Zerfalls"));
-    QApplication::setDesktopFileName(QStringLiteral("u235"));
-    // The same light look on every desktop, dark themes included.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setPalette(QApplication::style()->standardPalette());
-
-    u235::registerSceneFonts();
-    QImage burst = u235::loadBurstPicture(u235::kBurstDecodeSize);
-    if (burst.isNull()) {
-        std::fputs("u235: das Bild der Explosion ist beschädigt und kann nicht gelesen werden\n",
-                   stderr);
-        return 1;
-    }
-
-    u235::FormWindow window(buildScene(), std::move(burst));
-    window.show();
-    window.button(0)->setFocus(Qt::OtherFocusReason);
-    return QApplication::exec();
+    const std::unique_ptr<u235::FormWindow> window = u235::startWindow(buildScene());
+    return window ? QApplication::exec() : 1;
 }

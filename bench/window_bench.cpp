@@ -4,7 +4,7 @@
 // two push buttons measured in the same run. Run by hand (bench/measure_run.sh), never as a test.
 //
 // Nothing inside the program is instrumented: phases and ticks are read off the window's pixels
-// by fast polling, CPU from /proc.
+// as the X server reports each change through the DAMAGE extension, CPU from /proc.
 #include <algorithm>
 #include <chrono>
 #include <cmath>

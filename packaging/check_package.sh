@@ -5,8 +5,13 @@
 #   check_package.sh install CMAKE BUILD_DIR "ICON_SIZES" APP_ID
 #       `cmake --install` into a scratch DESTDIR installs exactly the expected files, and they work
 #       together: the launcher starts the installed program, its icon is there in every size
-#   check_package.sh deb CPACK BUILD_DIR "ICON_SIZES" APP_ID
-#       `cpack -G DEB` builds a package of the same files that depends on the Qt 6 runtime
+#   check_package.sh deb CPACK BUILD_DIR "ICON_SIZES" APP_ID OUT_DIR
+#       `cpack -G DEB` builds a package of the same files that depends on the Qt 6 runtime and
+#       whose changelog names its version; the package stays in OUT_DIR for lintian
+#   check_package.sh lintian LINTIAN OUT_DIR
+#       lintian finds no error and no warning in that package (info tags are shown)
+#   check_package.sh reuse REUSE SOURCE_DIR
+#       `reuse lint` finds a licence and a copyright for every file of the tree
 set -euo pipefail
 
 fail() {
@@ -16,6 +21,38 @@ fail() {
 
 mode=${1:-}
 shift || true
+
+# find_program leaves a name ending in -NOTFOUND-install-it-with-deps.sh for a missing tool.
+need_tool() {
+    [ -x "$1" ] || command -v "$1" >/dev/null ||
+        fail "$2 is not installed ($1): install the Debian package $2, as deps.sh does"
+}
+
+if [ "$mode" = reuse ]; then
+    [ $# -eq 2 ] || fail "usage: $0 reuse REUSE SOURCE_DIR"
+    need_tool "$1" reuse
+    "$1" --root "$2" lint || fail "reuse lint finds files without licence or copyright"
+    exit 0
+fi
+
+if [ "$mode" = lintian ]; then
+    [ $# -eq 2 ] || fail "usage: $0 lintian LINTIAN OUT_DIR"
+    need_tool "$1" lintian
+    debs=("$2"/*.deb)
+    [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no single .deb in $2: ${debs[*]}"
+    # The tests run as root in CI, and lintian will not unless told.
+    root=()
+    [ "$(id -u)" -eq 0 ] && root=(--allow-root)
+    status=0
+    out=$("$1" "${root[@]}" --display-info --fail-on error,warning "${debs[0]}" 2>&1) || status=$?
+    [ -n "$out" ] && echo "$out"
+    [ $status -eq 0 ] || fail "lintian rejects $(basename "${debs[0]}") (exit status $status)"
+    if grep -Eq '^[EW]: ' <<<"$out"; then
+        fail "lintian reports errors or warnings"
+    fi
+    echo "ok   lintian finds no error and no warning in $(basename "${debs[0]}")"
+    exit 0
+fi
 
 if [ "$mode" = validate-desktop ]; then
     validate=$1 file=$2
@@ -28,7 +65,7 @@ if [ "$mode" = validate-desktop ]; then
     exit 0
 fi
 
-[ $# -eq 4 ] || fail "usage: $0 install|deb TOOL BUILD_DIR ICON_SIZES APP_ID"
+[ $# -ge 4 ] || fail "usage: $0 install|deb TOOL BUILD_DIR ICON_SIZES APP_ID [OUT_DIR]"
 tool=$1 build=$2 sizes=$3 app_id=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -38,6 +75,10 @@ expected() {
     echo usr/share/applications/u235.desktop
     echo "usr/share/metainfo/$app_id.metainfo.xml"
     echo usr/share/icons/hicolor/scalable/apps/u235.svg
+    echo usr/share/doc/u235/copyright
+    echo usr/share/doc/u235/changelog.gz
+    echo usr/share/man/man1/u235.1.gz
+    echo usr/share/man/de/man1/u235.1.gz
     for size in $sizes; do
         echo "usr/share/icons/hicolor/${size}x${size}/apps/u235.png"
     done
@@ -90,9 +131,12 @@ install)
     check_tree "$work/root"
     ;;
 deb)
-    (cd "$work" && "$tool" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out") \
+    [ $# -eq 5 ] || fail "usage: $0 deb CPACK BUILD_DIR ICON_SIZES APP_ID OUT_DIR"
+    out=$5
+    rm -rf -- "$out/_CPack_Packages" "$out"/*.deb
+    (cd "$work" && "$tool" -G DEB --config "$build/CPackConfig.cmake" -B "$out") \
         >"$work/log" 2>&1 || fail "cpack failed:"$'\n'"$(cat "$work/log")"
-    debs=("$work"/out/*.deb)
+    debs=("$out"/*.deb)
     [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb: ${debs[*]}"
     deb=${debs[0]}
     echo "ok   cpack made $(basename "$deb")"
@@ -106,6 +150,12 @@ deb)
     done
     echo "ok   it depends on the Qt 6 runtime and the C++ runtime"
     [ "$(dpkg-deb --field "$deb" Package)" = u235 ] || fail "the package is not called u235"
+    version=$(dpkg-deb --field "$deb" Version)
+    gzip -dc "$work/root/usr/share/doc/u235/changelog.gz" >"$work/changelog"
+    logged=$(dpkg-parsechangelog -l "$work/changelog" -S Version)
+    [ "$logged" = "$version" ] ||
+        fail "the package is version $version, its changelog's latest entry $logged"
+    echo "ok   the changelog's latest entry is version $version"
     ;;
 *)
     fail "unknown mode $mode"

@@ -6,10 +6,22 @@
 
 namespace u235 {
 
+namespace {
+
+// An element operation names the element and its kind; arithmetic has neither.
+std::string reportText(const std::string& operation, const std::string& element,
+                       const std::string& kind, const std::string& reason) {
+    if (element.empty()) {
+        return "Laufzeitfehler bei " + operation + ": " + reason;
+    }
+    return "Laufzeitfehler bei " + operation + " von " + element + " (" + kind + "): " + reason;
+}
+
+}  // namespace
+
 FatalError::FatalError(std::string operation, std::string element, std::string kind,
                        std::string reason)
-    : std::runtime_error("Laufzeitfehler bei " + operation + " von " + element + " (" + kind +
-                         "): " + reason),
+    : std::runtime_error(reportText(operation, element, kind, reason)),
       m_operation(std::move(operation)),
       m_element(std::move(element)),
       m_kind(std::move(kind)),
@@ -35,7 +47,7 @@ std::string kindFor(const Scene& scene, std::string_view element) {
 std::int16_t checked16(int result, const char* operation) {
     if (result < std::numeric_limits<std::int16_t>::min() ||
         result > std::numeric_limits<std::int16_t>::max()) {
-        throw FatalError(operation, "TickCount", "Zähler", "Überlauf");
+        throw FatalError(operation, {}, {}, "Überlauf");
     }
     return static_cast<std::int16_t>(result);
 }
@@ -85,7 +97,7 @@ float checkedAdd(float a, float b) {
 #endif
     // A NaN operand passes through an addition without raising a flag; it is just as invalid.
     if (fault || std::isnan(sum) || (std::isinf(sum) && std::isfinite(a) && std::isfinite(b))) {
-        throw FatalError("Addition", "FlashCount", "Zähler",
+        throw FatalError("Addition", {}, {},
                          std::isnan(sum) ? "Ungültige Gleitkommaoperation" : "Überlauf");
     }
     return sum;

@@ -17,8 +17,8 @@ public:
     FatalError(std::string operation, std::string element, std::string kind, std::string reason);
 
     const std::string& operation() const { return m_operation; }  // "Visible setzen", "Move" ...
-    const std::string& element() const { return m_element; }      // "Label12"
-    const std::string& kind() const { return m_kind; }            // "Label"
+    const std::string& element() const { return m_element; }      // "Label12"; empty for arithmetic
+    const std::string& kind() const { return m_kind; }            // "Label"; empty for arithmetic
     const std::string& reason() const { return m_reason; }
 
 private:

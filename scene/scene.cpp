@@ -45,6 +45,12 @@ const Element* Scene::find(std::string_view name) const {
     return const_cast<Scene*>(this)->find(name);
 }
 
+Scene Scene::without(std::string_view name) const {
+    std::vector<Element> kept = m_elements;
+    std::erase_if(kept, [name](const Element& e) { return nameOf(e) == name; });
+    return Scene(m_form, std::move(kept));
+}
+
 Status Scene::set(std::string_view name, Property property, const Value& value) {
     if (name == m_form.name) {
         return setProperty(m_form, property, value);

@@ -49,6 +49,10 @@ public:
     /// the order in which they are painted.
     const std::vector<const Element*>& paintOrder() const { return m_paintOrder; }
 
+    /// The same scene less the named element, as if the table had never listed it: what a
+    /// handler then does to that element fails.
+    Scene without(std::string_view name) const;
+
     /// Sets one property of the named element (or of "Form1") and tells how it went.
     Status set(std::string_view name, Property property, const Value& value);
 

@@ -1,17 +1,28 @@
-# Runs render_frames --shots into OUT and checks that every picture came out as a whole window.
+# Renders the reference pictures with render_frames --shots into OUT and compares each with the
+# committed one in PICTURES, pixel for pixel: the pictures are what the window shows, and any
+# change to what a pupil sees shows up here. A deliberate change is committed by regenerating
+# them with tools/make_pictures.sh.
 file(REMOVE_RECURSE "${OUT}")
 execute_process(COMMAND "${RENDER}" "${OUT}" --shots RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "render_frames failed with ${rc}")
 endif()
-foreach(name initial capture burst closing)
+set(failed "")
+foreach(name initial glide capture burst flight closing)
     if(NOT EXISTS "${OUT}/${name}.png")
         message(FATAL_ERROR "${name}.png is missing")
     endif()
-    file(READ "${OUT}/${name}.png" header LIMIT 24 HEX)
-    # The PNG header's width and height: 994 x 760.
-    string(SUBSTRING "${header}" 32 16 size)
-    if(NOT size STREQUAL "000003e2000002f8")
-        message(FATAL_ERROR "${name}.png is not 994 x 760: ${size}")
+    execute_process(COMMAND "${COMPARE}" -metric AE "${PICTURES}/${name}.png" "${OUT}/${name}.png"
+                            "${OUT}/${name}-difference.png"
+                    RESULT_VARIABLE rc ERROR_VARIABLE differing OUTPUT_QUIET)
+    if(NOT rc EQUAL 0)
+        message(SEND_ERROR "${name}.png: ${differing} pixels differ from ${PICTURES}/${name}.png "
+                           "(marked in ${OUT}/${name}-difference.png)")
+        set(failed "${failed} ${name}")
     endif()
 endforeach()
+if(failed)
+    message(FATAL_ERROR "The window no longer shows what the reference pictures show:${failed}. "
+                        "If the change is meant, regenerate them with tools/make_pictures.sh and "
+                        "look at them before committing.")
+endif()

@@ -47,19 +47,12 @@ namespace u235 {
 namespace {
 
 Scene buildScene() {
-    Scene scene = makeScene();
 #ifdef U235_FAULT_ELEMENT
-    // A test page drops one element, so that the handler that sets it raises the fatal run-time
+    // A test page lacks one element, so that the handler that sets it raises the fatal run-time
     // error and the page's report can be checked.
-    std::vector<Element> kept;
-    for (const Element& e : scene.elements()) {
-        if (nameOf(e) != U235_FAULT_ELEMENT) {
-            kept.push_back(e);
-        }
-    }
-    return Scene(scene.form(), std::move(kept));
+    return makeScene().without(U235_FAULT_ELEMENT);
 #else
-    return scene;
+    return makeScene();
 #endif
 }
 
@@ -134,9 +127,10 @@ void paintStep(const draw::DrawPicture& step) {
 
 class FrontEnd final : private Platform {
 public:
-    FrontEnd() : m_scene(buildScene()), m_animation(m_scene, *this), m_clock(m_animation) {
-        m_clock.setObserver([this](const ClockEvent&) { afterHandler(); });
-    }
+    FrontEnd()
+        : m_scene(buildScene()),
+          m_animation(m_scene, *this),
+          m_clock(m_scene, [this](EventSource event) { dispatch(event); }) {}
 
     /// Tells the page the window's title, its buttons and its texts as the scene table has them.
     void publishAll() {
@@ -151,13 +145,16 @@ public:
 
     /// Lets the clock run to `ms` after the page loaded, delivering every tick due by then.
     void advanceTo(double ms) {
-        const auto target = static_cast<std::int64_t>(ms);
-        run([&] { m_clock.advance(target - m_clock.now()); });
+        if (!m_ended) {
+            m_clock.advance(static_cast<std::int64_t>(ms) - m_clock.now());
+        }
     }
 
     /// Clicks Command1 (0) or Command2 (1) at the clock's time; a disabled button does nothing.
     void click(int button) {
-        run([&] { m_clock.click(button == 0 ? ButtonId::Command1 : ButtonId::Command2); });
+        if (!m_ended) {
+            m_clock.click(button == 0 ? ButtonId::Command1 : ButtonId::Command2);
+        }
     }
 
     /// The clock's time in milliseconds after the page loaded.
@@ -189,20 +186,23 @@ public:
         }
     }
 
-    bool ended() const { return m_ended; }
-
 private:
-    template <typename F>
-    void run(F&& f) {
+    // Runs one handler as one event, as the desktop window does: a fatal run-time error is
+    // reported here and nothing runs after it; after the handler returns, the page's buttons and
+    // texts follow the scene and the next frame repaints it.
+    void dispatch(EventSource event) {
         if (m_ended) {
             return;
         }
         try {
-            f();
+            m_animation.handle(event);
         } catch (const FatalError& error) {
-            // Nothing runs after the report: the page stops its clock on this.
             m_ended = true;
             u235js_fatal(error.what());
+            return;
+        }
+        if (!m_ended) {
+            publishChanges();
         }
     }
 
@@ -211,12 +211,7 @@ private:
         u235js_ended();
     }
 
-    // After each handler: the page's buttons and texts follow the scene, and the next frame
-    // repaints it, showing the scene as the handler left it.
-    void afterHandler() {
-        if (m_ended) {
-            return;
-        }
+    void publishChanges() {
         const auto& now = m_scene.elements();
         for (std::size_t i = 0; i < now.size(); ++i) {
             if (now[i] != m_published[i]) {

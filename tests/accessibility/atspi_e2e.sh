@@ -67,7 +67,7 @@ need() {
     command -v "$1" >/dev/null 2>&1 || fail "$1 is missing: install the Debian package $2"
 }
 need Xvfb xvfb
-need dbus-run-session dbus-bin
+need dbus-run-session dbus-daemon
 need dbus-send dbus-bin
 need xdotool xdotool
 [ -x /usr/libexec/at-spi-bus-launcher ] || fail "at-spi-bus-launcher is missing: install at-spi2-core"

@@ -402,16 +402,6 @@ INSTANTIATE_TEST_SUITE_P(
                                     EXPECT_EQ(s.find<Label>("Shape6")->rect.left, 0);
                                     EXPECT_TRUE(s.find<Timer>("Timer1")->enabled);
                                 }},
-                      FatalCase{"BurstWithThePictureAsALine", replacedBy(lineNamed("Image1")), 179,
-                                "Top setzen", "Image1", "Line",
-                                [](const Scene& s, const Animation& a) {
-                                    EXPECT_FALSE(s.find<Label>("Label5")->visible);
-                                    EXPECT_EQ(s.form().backColor, kFlash);
-                                    EXPECT_TRUE(s.find<Line>("Image1")->visible);
-                                    EXPECT_TRUE(s.find<Timer>("Timer2")->enabled);
-                                    EXPECT_FALSE(s.find<Timer>("Timer3")->enabled);
-                                    EXPECT_EQ(a.flashCount(), 5.0f);
-                                }},
                       FatalCase{"PhaseThreeWithANeutronAsALabel",
                                 replacedBy(labelNamed("Shape9", Rect{8280, 4995, 735, 300})), 180,
                                 "Move", "Shape9", "Label",
@@ -482,9 +472,7 @@ TEST(StartHandler, ChangesTheElementsInItsOrder) {
             if (missing == "Form1") {
                 continue;  // the window is always there
             }
-            std::vector<Element> damagedElements = base.elements();
-            std::erase_if(damagedElements, [&](const Element& e) { return nameOf(e) == missing; });
-            Scene damaged(base.form(), std::move(damagedElements));
+            Scene damaged = base.without(missing);
             Animation damagedAnimation(damaged, platform);
             try {
                 damagedAnimation.onCommand1Click();

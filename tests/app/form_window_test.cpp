@@ -1,7 +1,10 @@
 // The window as a pupil meets it, headless: real push buttons pressed with QTest, real Qt timers.
 #include "form_window.h"
 
+#include <thread>
+
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -79,7 +82,9 @@ TEST_F(FormWindowTest, StartRenamesItsButtonEnablesEndAndRunsTheFirstTimerOnly) 
     EXPECT_EQ(start()->text(), QStringLiteral("Nochmal"));
     EXPECT_TRUE(end()->isEnabled());
     EXPECT_EQ(activeTimers(), (std::vector<bool>{true, false, false}));
-    EXPECT_EQ(timer("Timer1")->interval(), kTimerGranularityMs);
+    // Timer1 asks for 1 ms and ticks every 16 ms, about 64 times a second, so that a pupil can
+    // follow the neutron; the longer intervals are kept as they are.
+    EXPECT_EQ(timer("Timer1")->interval(), 16);
     EXPECT_EQ(timer("Timer2")->interval(), 1200);
     EXPECT_EQ(timer("Timer3")->interval(), 150);
 
@@ -87,6 +92,25 @@ TEST_F(FormWindowTest, StartRenamesItsButtonEnablesEndAndRunsTheFirstTimerOnly) 
     EXPECT_TRUE(QTest::qWaitFor([&] { return timer("Timer2")->isActive(); }, 20000));
     EXPECT_EQ(activeTimers(), (std::vector<bool>{false, true, false}));
     EXPECT_EQ(m_window->scene().find<Label>("Label2")->caption, "236");
+}
+
+TEST_F(FormWindowTest, AStartDuringPhaseOneLetsTheFirstTimersPeriodRunOn) {
+    QTimer* first = timer("Timer1");
+    start()->click();
+    ASSERT_TRUE(first->isActive());
+    const int id = first->timerId();
+    // Without handling events the period runs out: the first tick is due but not yet delivered.
+    QDeadlineTimer deadline(10000);
+    while (first->remainingTime() > 0 && !deadline.hasExpired()) {
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(first->remainingTime(), 0);
+
+    // The Start sets Timer1's Enabled to True, the value it has: the tick stays due.
+    start()->click();
+    EXPECT_TRUE(first->isActive());
+    EXPECT_EQ(first->timerId(), id);
+    EXPECT_EQ(first->remainingTime(), 0) << "the period began anew";
 }
 
 TEST_F(FormWindowTest, SpaceAndEnterPressTheFocusedButtonAndTabMovesBetweenThem) {
@@ -119,14 +143,7 @@ TEST_F(FormWindowTest, EndStopsEveryTimerAndNoHandlerRunsAfterIt) {
 
 TEST_F(FormWindowTest, AFatalErrorStopsTheHandlerAndEndsTheProgram) {
     // Without Line2 the Start handler fails at the step that would show it.
-    const Scene full = makeScene();
-    std::vector<Element> kept;
-    for (const Element& e : full.elements()) {
-        if (nameOf(e) != "Line2") {
-            kept.push_back(e);
-        }
-    }
-    show(Scene(full.form(), std::move(kept)));
+    show(makeScene().without("Line2"));
     QSignalSpy finished(m_window.get(), &FormWindow::handlerFinished);
     QTest::mouseClick(start(), Qt::LeftButton);
 

@@ -114,7 +114,7 @@ TEST(BurstPictureFile, IsABaselineGreyJfifJpegRecordedAt300Dpi) {
     EXPECT_EQ(header.scans, 1);
 }
 
-TEST(BurstPictureFile, DecodesToOneGreyChannelOfTheDescribedSize) {
+TEST(BurstPictureFile, DecodesToOneGreyChannelOfItsDesignSize) {
     QImageReader reader(QString::fromLatin1(kBurstPicturePath));
     EXPECT_EQ(reader.imageFormat(), QImage::Format_Grayscale8);
     const QImage decoded = reader.read();
@@ -265,7 +265,7 @@ int periodOf(const std::vector<double>& profile) {
 
 // In the broad lower-left puff, well away from the outline and the clearing: rows of dots 16 px
 // apart, dots 32 px apart within a row, neighbouring rows shifted by half of that, dots ~4 px.
-TEST_F(BurstPictureContent, DotScreenInsideHasTheDescribedPeriods) {
+TEST_F(BurstPictureContent, DotScreenInsideHasRowsSixteenAndDotsThirtyTwoPixelsApart) {
     const int left = kWidth * 15 / 100;
     const int right = kWidth * 40 / 100;
     const int top = kHeight * 64 / 100;

@@ -345,20 +345,24 @@ TEST_F(U235Window, EndeDoesNothingBeforeTheFirstStartAndEndsAnyPhaseAfter) {
 // "Nochmal" in every state of the animation starts a new run at once.
 enum class State { Idle, Phase1, Phase2, Phase3, Rest };
 
-std::string stateName(const ::testing::TestParamInfo<State>& info) {
-    switch (info.param) {
+void PrintTo(State state, std::ostream* os) {
+    switch (state) {
         case State::Idle:
-            return "Idle";
+            *os << "Idle";
+            return;
         case State::Phase1:
-            return "Phase1";
+            *os << "Phase1";
+            return;
         case State::Phase2:
-            return "Phase2";
+            *os << "Phase2";
+            return;
         case State::Phase3:
-            return "Phase3";
+            *os << "Phase3";
+            return;
         case State::Rest:
-            return "Rest";
+            *os << "Rest";
+            return;
     }
-    return "Unknown";
 }
 
 class Restart : public U235Window, public ::testing::WithParamInterface<State> {};
@@ -370,7 +374,9 @@ TEST_P(Restart, NochmalStartsANewRunAtOnce) {
 
     switch (GetParam()) {
         case State::Idle:
-            break;
+            // The button reads "Start" until the first Start; a Start from Idle plays the whole
+            // run of PlaysAWholeRunAndEndeEndsTheProgram.
+            FAIL() << "not a state to start again in";
         case State::Phase1: {
             double centre = 0;
             ASSERT_TRUE(neutronBeyond(100, &centre));
@@ -440,7 +446,7 @@ TEST_P(Restart, NochmalStartsANewRunAtOnce) {
 INSTANTIATE_TEST_SUITE_P(InEachState, Restart,
                          ::testing::Values(State::Phase1, State::Phase2, State::Phase3,
                                            State::Rest),
-                         stateName);
+                         ::testing::PrintToStringParamName());
 
 // The keyboard: the focus starts on Start, Tab moves it between the enabled buttons, Space and
 // Enter press the focused one.
@@ -490,7 +496,8 @@ TEST_P(Close, ClosingTheWindowEndsTheProgramWithStatusZero) {
     EXPECT_EQ(exit->code, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(InState, Close, ::testing::Values(State::Idle, State::Phase2), stateName);
+INSTANTIATE_TEST_SUITE_P(InState, Close, ::testing::Values(State::Idle, State::Phase2),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(U235Window, StaysResponsiveThroughAClickStorm) {
     ASSERT_TRUE(shows(initialScene, "the initial scene"));

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,7 +53,15 @@ INSTANTIATE_TEST_SUITE_P(
                       FontCase{Font{"MS Sans Serif", 13.5f, true, true}, 270, 18},
                       FontCase{Font{"MS Sans Serif", 18.0f, true, false}, 360, 24},
                       FontCase{Font{"MS Sans Serif", 10.0f, true, false}, 200, 13},
-                      FontCase{Font{"MS Sans Serif", 20.0f, true, false}, 400, 27}));
+                      FontCase{Font{"MS Sans Serif", 20.0f, true, false}, 400, 27}),
+    [](const ::testing::TestParamInfo<FontCase>& info) {
+        const Font& f = info.param.font;
+        std::ostringstream size;
+        size << f.size;
+        std::string points = size.str();
+        std::ranges::replace(points, '.', '_');
+        return points + "pt" + (f.bold ? "Bold" : "") + (f.underline ? "Underlined" : "");
+    });
 
 TEST(SceneFontFace, TheDesignedFaceNameResolvesToTheEmbeddedFace) {
     registerSceneFonts();

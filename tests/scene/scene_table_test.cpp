@@ -1,6 +1,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -96,7 +97,7 @@ TEST(SceneTable, FirstPictureShowsOnlyTitleNucleusNeutronAndPhaseOneText) {
     EXPECT_EQ(start->font, (Font{"MS Sans Serif", 13.5f, true, false}));
 }
 
-TEST(SceneTable, CaptionsKeepUmlautsQuotesAndTheMendedBariumNumber) {
+TEST(SceneTable, CaptionsKeepUmlautsQuotesAndTheBariumNumberOfTheClosingText) {
     const Scene scene = makeScene();
     EXPECT_EQ(scene.find<Label>("Label4")->caption,
               "Ein langsames (\"thermisches\") Neutron prallt auf einen Uran-235 Kern und wird "
@@ -176,15 +177,14 @@ TEST_P(SceneUnitConversion, ConvertsToTwipsAndPixels) {
     EXPECT_NEAR(twipsToPixels(sceneUnitsToTwips(c.sceneUnits)), c.pixels, 1e-2);
 }
 
-INSTANTIATE_TEST_SUITE_P(EdgeCases, SceneUnitConversion,
-                         ::testing::Values(Conversion{3820, 4556.496, 303.77},
-                                           Conversion{4225, 5039.58, 335.97},
-                                           Conversion{-150, -178.92, -11.93},
-                                           Conversion{1460, 1741.488, 116.10}),
-                         [](const auto& info) {
-                             const int v = static_cast<int>(info.param.sceneUnits);
-                             return v < 0 ? "minus" + std::to_string(-v) : std::to_string(v);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EdgeCases, SceneUnitConversion,
+    ::testing::Values(Conversion{3820, 4556.496, 303.77}, Conversion{4225, 5039.58, 335.97},
+                      Conversion{-150, -178.92, -11.93}, Conversion{1460, 1741.488, 116.10}),
+    [](const auto& info) {
+        const int v = static_cast<int>(info.param.sceneUnits);
+        return (v < 0 ? "Minus" + std::to_string(-v) : std::to_string(v)) + "Units";
+    });
 
 TEST(Circle, TakesTheSmallerSideOfItsBoxCentredInIt) {
     Scene scene = makeScene();
@@ -217,57 +217,170 @@ TEST(SceneSet, StoresWindowScaleValuesInTwips) {
     EXPECT_EQ(scene.form().backColor, colours::kMagenta);
 }
 
-struct BadSet {
+// Names of whatever differs between two scenes: the window's own name for the window.
+std::vector<std::string> differences(const Scene& before, const Scene& after) {
+    std::vector<std::string> names;
+    if (!(before.form() == after.form())) {
+        names.push_back(before.form().name);
+    }
+    for (std::size_t i = 0; i < before.elements().size(); ++i) {
+        if (!(before.elements()[i] == after.elements()[i])) {
+            names.push_back(nameOf(before.elements()[i]));
+        }
+    }
+    return names;
+}
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+struct RefusedSet {
     const char* element;
     Property property;
+    const char* what;  // the value, in words
     Value value;
     Status expected;
 };
 
-TEST(SceneSet, RefusesWhatTheElementCannotTakeAndChangesNothing) {
-    const std::vector<BadSet> cases = {
-        {"Label99", Property::Visible, Boolean::True, Status::UnknownElement},
-        {"Line4", Property::Left, 10.0f, Status::NotSettable},
-        {"Timer1", Property::Caption, std::string("x"), Status::NotSettable},
-        {"Form1", Property::Caption, std::string("x"), Status::NotSettable},
-        {"Label2", Property::Caption, 236.0f, Status::WrongType},
-        {"Shape7", Property::Visible, Colour{0}, Status::WrongType},
-        {"Shape7", Property::Width, std::numeric_limits<float>::infinity(), Status::InvalidValue},
-        {"Shape7", Property::Height, -1.0f, Status::InvalidValue},
-        {"Shape7", Property::FillColor, Colour{0x12000000}, Status::InvalidValue},
-        {"Label2", Property::FontSize, 0.0f, Status::InvalidValue},
-    };
-    for (const BadSet& c : cases) {
-        Scene scene = makeScene();
-        const Shape before = *scene.find<Shape>("Shape7");
-        EXPECT_EQ(scene.set(c.element, c.property, c.value), c.expected)
-            << c.element << "." << propertyName(c.property);
-        EXPECT_EQ(scene.find<Shape>("Shape7")->rect, before.rect);
-        EXPECT_EQ(scene.find<Shape>("Shape7")->fillColor, before.fillColor);
-    }
+void PrintTo(const RefusedSet& c, std::ostream* os) {
+    *os << c.element << "." << propertyName(c.property) << " = " << c.what;
 }
 
-TEST(SceneMove, SetsLeftAloneOrLeftAndTopAndKeepsWhatIsOmitted) {
+class SceneSetRefused : public ::testing::TestWithParam<RefusedSet> {};
+
+// A refused set is checked before anything is stored: the whole scene stays as it was.
+TEST_P(SceneSetRefused, ChangesNothing) {
+    const RefusedSet& c = GetParam();
+    const Scene before = makeScene();
+    Scene scene = before;
+    EXPECT_EQ(scene.set(c.element, c.property, c.value), c.expected);
+    EXPECT_EQ(differences(before, scene), std::vector<std::string>{});
+}
+
+// Every property a handler can set, on each kind that has it, with values it must refuse.
+INSTANTIATE_TEST_SUITE_P(
+    EveryProperty, SceneSetRefused,
+    ::testing::Values(
+        RefusedSet{"Form1", Property::BackColor, "True", Boolean::True, Status::WrongType},
+        RefusedSet{"Form1", Property::BackColor, "NotAColour", Colour{0x12345678},
+                   Status::InvalidValue},
+        RefusedSet{"Command1", Property::Caption, "Number", 1.0f, Status::WrongType},
+        RefusedSet{"Command2", Property::Enabled, "Text", std::string("True"), Status::WrongType},
+        RefusedSet{"Timer1", Property::Enabled, "Number", 1.0f, Status::WrongType},
+        RefusedSet{"Label2", Property::Caption, "Number", 236.0f, Status::WrongType},
+        RefusedSet{"Label2", Property::Left, "Text", std::string("4000"), Status::WrongType},
+        RefusedSet{"Label2", Property::Left, "NaN", kNaN, Status::InvalidValue},
+        RefusedSet{"Label2", Property::Top, "Infinity", kInfinity, Status::InvalidValue},
+        RefusedSet{"Label2", Property::Visible, "Colour", Colour{0}, Status::WrongType},
+        RefusedSet{"Label2", Property::FontSize, "Text", std::string("20"), Status::WrongType},
+        RefusedSet{"Label2", Property::FontSize, "NaN", kNaN, Status::InvalidValue},
+        RefusedSet{"Label2", Property::FontSize, "Infinity", kInfinity, Status::InvalidValue},
+        RefusedSet{"Label2", Property::FontSize, "Negative", -20.0f, Status::InvalidValue},
+        RefusedSet{"Label2", Property::FontSize, "Zero", 0.0f, Status::InvalidValue},
+        RefusedSet{"Label2", Property::FontBold, "Number", 1.0f, Status::WrongType},
+        RefusedSet{"Shape7", Property::Left, "MinusInfinity", -kInfinity, Status::InvalidValue},
+        RefusedSet{"Shape7", Property::Top, "NaN", kNaN, Status::InvalidValue},
+        RefusedSet{"Shape7", Property::Top, "Colour", Colour{0}, Status::WrongType},
+        RefusedSet{"Shape7", Property::Width, "Negative", -1.0f, Status::InvalidValue},
+        RefusedSet{"Shape7", Property::Width, "Infinity", kInfinity, Status::InvalidValue},
+        RefusedSet{"Shape7", Property::Height, "Negative", -1.0f, Status::InvalidValue},
+        RefusedSet{"Shape7", Property::Height, "NaN", kNaN, Status::InvalidValue},
+        RefusedSet{"Shape7", Property::Visible, "Colour", Colour{0}, Status::WrongType},
+        RefusedSet{"Shape7", Property::FillColor, "NotAColour", Colour{0x12345678},
+                   Status::InvalidValue},
+        RefusedSet{"Shape7", Property::FillColor, "HighByteSet", Colour{0x01000000},
+                   Status::InvalidValue},
+        RefusedSet{"Shape7", Property::FillColor, "Number", 255.0f, Status::WrongType},
+        RefusedSet{"Line1", Property::Visible, "Number", -1.0f, Status::WrongType},
+        RefusedSet{"Image1", Property::Left, "Infinity", kInfinity, Status::InvalidValue},
+        RefusedSet{"Image1", Property::Top, "NaN", kNaN, Status::InvalidValue},
+        RefusedSet{"Image1", Property::Visible, "Text", std::string("True"), Status::WrongType},
+        // Names and properties the scene does not have.
+        RefusedSet{"Label99", Property::Visible, "True", Boolean::True, Status::UnknownElement},
+        RefusedSet{"Line4", Property::Left, "Number", 10.0f, Status::NotSettable},
+        RefusedSet{"Timer1", Property::Caption, "Text", std::string("x"), Status::NotSettable},
+        RefusedSet{"Form1", Property::Caption, "Text", std::string("x"), Status::NotSettable}),
+    [](const ::testing::TestParamInfo<RefusedSet>& info) {
+        return std::string(info.param.element) + std::string(propertyName(info.param.property)) +
+               info.param.what;
+    });
+
+TEST(SceneMove, SetsWhatItIsGivenAndKeepsWhatIsOmitted) {
     Scene scene = makeScene();
+    const auto* s = scene.find<Shape>("Shape8");
+    // Left alone, as phase 1 moves: a Top an earlier set gave and the designed size stay.
     ASSERT_EQ(scene.set("Shape8", Property::Top, 2280.0f), Status::Ok);
     ASSERT_EQ(scene.move("Shape8", -150.0f), Status::Ok);
-    const auto* s = scene.find<Shape>("Shape8");
-    EXPECT_NEAR(s->rect.left, -178.92, 1e-3);
+    EXPECT_NEAR(s->rect.left, -178.92, 1e-3);  // a negative Left is taken
     EXPECT_EQ(s->rect.top, 2280);
     EXPECT_EQ(s->rect.width, 735);
     EXPECT_EQ(s->rect.height, 300);
 
-    ASSERT_EQ(scene.move("Shape8", 4750.0f, 5250.0f), Status::Ok);
-    EXPECT_NEAR(s->rect.left, 4750 * 1.1928, 1e-2);
-    EXPECT_EQ(s->rect.top, 5250);
-    EXPECT_EQ(s->rect.width, 735);
+    // Left, Top and Width: a Height an earlier set gave stays.
+    ASSERT_EQ(scene.set("Shape8", Property::Height, 400.0f), Status::Ok);
+    ASSERT_EQ(scene.move("Shape8", 100.0f, 2000.0f, 700.0f), Status::Ok);
+    EXPECT_NEAR(s->rect.left, 119.28, 1e-3);
+    EXPECT_EQ(s->rect.top, 2000);
+    EXPECT_NEAR(s->rect.width, 834.96, 1e-3);
+    EXPECT_EQ(s->rect.height, 400);
 
-    EXPECT_EQ(scene.move("Label2", 1.0f), Status::NotSettable);
-    EXPECT_EQ(scene.move("Shape99", 1.0f), Status::UnknownElement);
-    EXPECT_EQ(scene.move("Shape8", 1.0f, std::numeric_limits<float>::quiet_NaN()),
-              Status::InvalidValue);
-    EXPECT_EQ(s->rect.top, 5250);  // all or nothing
+    // Left and Top, as phase 3 moves: the Width the last Move gave stays.
+    ASSERT_EQ(scene.move("Shape8", 4750.0f, 5250.0f), Status::Ok);
+    EXPECT_NEAR(s->rect.left, 5665.8, 1e-2);
+    EXPECT_EQ(s->rect.top, 5250);
+    EXPECT_NEAR(s->rect.width, 834.96, 1e-3);
+    EXPECT_EQ(s->rect.height, 400);
+
+    // Height without Width.
+    ASSERT_EQ(scene.move("Shape8", 0.0f, 0.0f, std::nullopt, 300.0f), Status::Ok);
+    EXPECT_EQ(s->rect.left, 0);
+    EXPECT_EQ(s->rect.top, 0);
+    EXPECT_NEAR(s->rect.width, 834.96, 1e-3);
+    EXPECT_EQ(s->rect.height, 300);
 }
+
+struct RefusedMove {
+    const char* name;
+    const char* element;
+    float left;
+    std::optional<float> top;
+    std::optional<float> width;
+    std::optional<float> height;
+    Status expected;
+};
+
+void PrintTo(const RefusedMove& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SceneMoveRefused : public ::testing::TestWithParam<RefusedMove> {};
+
+// All or nothing: a bad later argument must not let the earlier ones through.
+TEST_P(SceneMoveRefused, ChangesNothing) {
+    const RefusedMove& c = GetParam();
+    const Scene before = makeScene();
+    Scene scene = before;
+    EXPECT_EQ(scene.move(c.element, c.left, c.top, c.width, c.height), c.expected);
+    EXPECT_EQ(differences(before, scene), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, SceneMoveRefused,
+    ::testing::Values(
+        RefusedMove{"LeftNaN", "Shape9", kNaN, 200, 700, 300, Status::InvalidValue},
+        RefusedMove{"LeftInfinity", "Shape9", kInfinity, {}, {}, {}, Status::InvalidValue},
+        RefusedMove{"TopInfinity", "Shape9", 100, kInfinity, {}, {}, Status::InvalidValue},
+        RefusedMove{"TopNaN", "Shape8", 1, kNaN, {}, {}, Status::InvalidValue},
+        RefusedMove{"WidthNegative", "Shape9", 100, 200, -5.0f, {}, Status::InvalidValue},
+        RefusedMove{"WidthNaN", "Shape9", 100, 200, kNaN, 300, Status::InvalidValue},
+        RefusedMove{"HeightNegative", "Shape9", 100, 200, 700, -1.0f, Status::InvalidValue},
+        RefusedMove{"HeightInfinity", "Shape9", 100, 200, {}, kInfinity, Status::InvalidValue},
+        // Only a Shape moves.
+        RefusedMove{"ALabel", "Label2", 100, 200, {}, {}, Status::NotSettable},
+        RefusedMove{"ThePicture", "Image1", 100, {}, {}, {}, Status::NotSettable},
+        RefusedMove{"TheWindow", "Form1", 100, {}, {}, {}, Status::NotSettable},
+        RefusedMove{"AMissingShape", "Shape4", 100, {}, {}, {}, Status::UnknownElement}),
+    [](const ::testing::TestParamInfo<RefusedMove>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace u235

@@ -3,8 +3,8 @@
 // same on every machine.
 //
 //   render_frames OUT_DIR [--fps N] [--scale F]   frames of one whole run: frame_0000.png ...
-//   render_frames OUT_DIR --shots [--scale F]     the four README pictures: initial, capture,
-//                                                 burst and closing .png
+//   render_frames OUT_DIR --shots [--scale F]     the reference pictures: initial, glide,
+//                                                 capture, burst, flight and closing .png
 #include <cstdio>
 #include <optional>
 
@@ -12,11 +12,9 @@
 #include <QDir>
 #include <QPixmap>
 #include <QStringList>
-#include <QStyle>
 
-#include "burst_picture.h"
 #include "form_window.h"
-#include "scene_painter.h"
+#include "startup.h"
 #include "virtual_clock.h"
 
 namespace {
@@ -60,6 +58,8 @@ std::optional<Options> parse(const QStringList& args) {
 }
 
 bool save(FormWindow& window, const QDir& dir, const QString& name) {
+    // What the event loop would have done by now: activation, focus, repaints.
+    QApplication::processEvents();
     const QString path = dir.filePath(name);
     if (!window.grab().save(path)) {
         std::fprintf(stderr, "render_frames: cannot write %s\n", qPrintable(path));
@@ -68,10 +68,13 @@ bool save(FormWindow& window, const QDir& dir, const QString& name) {
     return true;
 }
 
-// The moments of the README pictures in virtual milliseconds after the Start: just after the
-// capture, during the flash of the burst, and in the resting scene.
+// The moments of the reference pictures in virtual milliseconds after the Start: the neutron
+// gliding under its arrow (tick 110), just after the capture, during the flash of the burst, the
+// fragments in flight (tick 7 of phase 3), and the resting scene.
+constexpr std::int64_t kGlideMs = 1770;
 constexpr std::int64_t kCaptureMs = 3000;
 constexpr std::int64_t kBurstMs = 8850;
+constexpr std::int64_t kFlightMs = 9900;
 constexpr std::int64_t kClosingMs = 11500;
 
 int renderShots(FormWindow& window, VirtualClock& clock, const QDir& dir) {
@@ -79,8 +82,11 @@ int renderShots(FormWindow& window, VirtualClock& clock, const QDir& dir) {
         return 1;
     }
     clock.clickCommand1();
-    const std::pair<std::int64_t, const char*> shots[] = {
-        {kCaptureMs, "capture.png"}, {kBurstMs, "burst.png"}, {kClosingMs, "closing.png"}};
+    const std::pair<std::int64_t, const char*> shots[] = {{kGlideMs, "glide.png"},
+                                                          {kCaptureMs, "capture.png"},
+                                                          {kBurstMs, "burst.png"},
+                                                          {kFlightMs, "flight.png"},
+                                                          {kClosingMs, "closing.png"}};
     for (const auto& [at, name] : shots) {
         clock.advance(at - clock.now());
         if (!save(window, dir, QString::fromLatin1(name))) {
@@ -125,25 +131,20 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_SCALE_FACTOR", QByteArray::number(options->scale));
     QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setPalette(QApplication::style()->standardPalette());
-    u235::registerSceneFonts();
-
-    QImage burst = u235::loadBurstPicture(u235::kBurstDecodeSize);
-    if (burst.isNull()) {
-        std::fputs("render_frames: the burst picture cannot be decoded\n", stderr);
+    const std::unique_ptr<FormWindow> window =
+        u235::startWindow(u235::makeScene(), FormWindow::Ticks::External);
+    if (!window) {
         return 1;
     }
-    FormWindow window(u235::makeScene(), std::move(burst), FormWindow::Ticks::External);
-    window.show();
-    VirtualClock clock(window.animation());
-    clock.setObserver([&window](const u235::ClockEvent&) { window.refresh(); });
+    // Every event takes the program's own path through the window, as a real tick would.
+    VirtualClock clock(window->scene(),
+                       [&window](u235::EventSource event) { window->dispatch(event); });
 
     const QDir dir(options->outDir);
     if (!dir.mkpath(QStringLiteral("."))) {
         std::fprintf(stderr, "render_frames: cannot create %s\n", qPrintable(options->outDir));
         return 1;
     }
-    return options->shots ? renderShots(window, clock, dir)
-                          : renderRun(window, clock, dir, options->fps);
+    return options->shots ? renderShots(*window, clock, dir)
+                          : renderRun(*window, clock, dir, options->fps);
 }

@@ -359,7 +359,12 @@ std::optional<double> neutronCentre(const Image& row, int end) {
 }
 
 int captionWidth(const Image& image, const g::Box& button) {
-    const PixelRect r = clipped(image, button.inner(4));
+    // The middle third of the face, where the caption is: the focus frame's top and bottom
+    // edges would put ink in every column.
+    PixelRect face = button.inner(4);
+    face.y += face.height / 3;
+    face.height /= 3;
+    const PixelRect r = clipped(image, face);
     int columns = 0;
     for (int x = r.x; x < r.x + r.width; ++x) {
         for (int y = r.y; y < r.y + r.height; ++y) {
