@@ -50,6 +50,12 @@ mergeInto(LibraryManager.library, {
   u235js_end_text: function () {
     Module.page.endText();
   },
+  u235js_begin_clip: function (left, top, width, height) {
+    Module.page.beginClip({left: left, top: top, width: width, height: height});
+  },
+  u235js_end_clip: function () {
+    Module.page.endClip();
+  },
   u235js_draw_picture: function (picture, left, top, width, height) {
     Module.page.drawPicture(picture, {left: left, top: top, width: width, height: height});
   },

@@ -2,6 +2,7 @@
 // and carries out what the core decides with the page's means. The page (page.js) calls the
 // exported functions below; everything the page must show comes back through the functions of
 // canvas_library.js. Nothing of the scene, its handlers or its timing is decided here.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -41,6 +42,8 @@ void u235js_begin_text(double left, double top, double width, double height, dou
 void u235js_text_line(const char* text, double left, double top);
 void u235js_end_text();
 void u235js_draw_picture(int picture, double left, double top, double width, double height);
+void u235js_begin_clip(double left, double top, double width, double height);
+void u235js_end_clip();
 }
 
 namespace u235 {
@@ -125,6 +128,55 @@ void paintStep(const draw::DrawPicture& step) {
                         step.box.height);
 }
 
+// Where two lists of steps paint differently, in twips: the bounds of every step that only one of
+// them has. Empty when they paint the same; nullopt when the background changed, which touches
+// everything.
+std::optional<Rect> changedArea(const std::vector<draw::Step>& before,
+                                const std::vector<draw::Step>& after) {
+    std::optional<Rect> area = Rect{};
+    bool empty = true;
+    const auto add = [&](const draw::Step& step) {
+        if (step.everywhere) {
+            area.reset();
+        }
+        if (!area) {
+            return;
+        }
+        const Rect& b = step.bounds;
+        if (empty) {
+            *area = b;
+            empty = false;
+            return;
+        }
+        const double left = std::min(area->left, b.left);
+        const double top = std::min(area->top, b.top);
+        *area = Rect{left, top, std::max(area->right(), b.right()) - left,
+                     std::max(area->bottom(), b.bottom()) - top};
+    };
+    const auto onlyIn = [&](const std::vector<draw::Step>& some,
+                            const std::vector<draw::Step>& other) {
+        std::vector<bool> matched(other.size(), false);
+        for (const draw::Step& step : some) {
+            bool found = false;
+            for (std::size_t i = 0; i < other.size() && !found; ++i) {
+                if (!matched[i] && other[i] == step) {
+                    matched[i] = found = true;
+                }
+            }
+            if (!found) {
+                add(step);
+            }
+        }
+    };
+    onlyIn(before, after);
+    onlyIn(after, before);
+    return area;
+}
+
+bool intersects(const Rect& a, const Rect& b) {
+    return a.left < b.right() && b.left < a.right() && a.top < b.bottom() && b.top < a.bottom();
+}
+
 class FrontEnd final : private Platform {
 public:
     FrontEnd()
@@ -175,15 +227,31 @@ public:
         return next ? static_cast<double>(*next) : -1.0;
     }
 
-    /// Paints the scene if a handler changed it since the last paint, or if `force`.
+    /// Paints what a handler changed since the last paint, or the whole scene if `force`.
     void paint(bool force) {
         if (m_ended || (!m_dirty && !force)) {
             return;
         }
         m_dirty = false;
-        for (const draw::Step& step : drawingSteps(m_scene, m_metrics)) {
-            std::visit([](const auto& operation) { paintStep(operation); }, step.operation);
+        std::vector<draw::Step> steps = drawingSteps(m_scene, m_metrics);
+        // A phase-1 tick repaints only the strip the neutron left and entered.
+        const std::optional<Rect> changed =
+            force || m_painted.empty() ? std::nullopt : changedArea(m_painted, steps);
+        if (changed && changed->width <= 0 && changed->height <= 0) {
+            return;
         }
+        if (changed) {
+            u235js_begin_clip(changed->left, changed->top, changed->width, changed->height);
+        }
+        for (const draw::Step& step : steps) {
+            if (!changed || step.everywhere || intersects(step.bounds, *changed)) {
+                std::visit([](const auto& operation) { paintStep(operation); }, step.operation);
+            }
+        }
+        if (changed) {
+            u235js_end_clip();
+        }
+        m_painted = std::move(steps);
     }
 
 private:
@@ -242,6 +310,7 @@ private:
     PageTextMetrics m_metrics;
     Animation m_animation;
     VirtualClock m_clock;
+    std::vector<draw::Step> m_painted;  // what the canvas shows
     std::vector<Element> m_published;
     Form m_publishedForm;
     bool m_dirty = true;

@@ -235,6 +235,26 @@
       return m.ascent + m.descent;
     },
 
+    // Only what changed is painted again: the steps that follow draw inside this rectangle, with
+    // a margin for the anti-aliased edges of what it holds.
+    beginClip(rect) {
+      const kx = scaleX / kTwipsPerPixel;
+      const ky = scaleY / kTwipsPerPixel;
+      const left = Math.floor(rect.left * kx) - 2;
+      const top = Math.floor(rect.top * ky) - 2;
+      const right = Math.ceil((rect.left + rect.width) * kx) + 2;
+      const bottom = Math.ceil((rect.top + rect.height) * ky) + 2;
+      context.save();
+      context.setTransform(1, 0, 0, 1, 0, 0);
+      context.beginPath();
+      context.rect(left, top, right - left, bottom - top);
+      context.clip();
+    },
+
+    endClip() {
+      context.restore();
+    },
+
     // The drawing steps, in twips.
     fillArea(rgb) {
       context.setTransform(1, 0, 0, 1, 0, 0);
@@ -445,12 +465,14 @@
 
   async function main() {
     picture.src = kPicture;
-    await Promise.all([
+    // The core may come up while the faces and the picture load; it paints only after them.
+    const [module] = await Promise.all([
+      createU235({page}),
       document.fonts.load(fontCss(12, false)),
       document.fonts.load(fontCss(12, true)),
       picture.decode(),
     ]);
-    core = await createU235({page});
+    core = module;
     offset = performance.now();
     core._u235_start();
     layout();
