@@ -145,3 +145,20 @@ test('Ende ends the program and offers to start it again', async () => {
     await context.close();
   }
 });
+
+test('a page that was away, as a hidden tab is, resumes the run where it stood', async () => {
+  const { page, context } = await openPage({ clock: true });
+  try {
+    await page.click('#Command1');
+    await page.clock.runFor(1000);
+    // An hour passes with no frame and no timer, then the page runs again.
+    await page.clock.fastForward(3_600_000);
+    await page.clock.runFor(100);
+    assert.equal((await shown(page)).texts.Label2, '235', 'phase 1 has not run on meanwhile');
+    // The rest of phase 1 still takes its ticks, every one of them: the capture comes.
+    await page.clock.runFor(3000);
+    assert.equal((await shown(page)).texts.Label2, '236');
+  } finally {
+    await context.close();
+  }
+});
