@@ -1,11 +1,12 @@
-// A whole run of the browser edition in real time, as a pupil sees it: the page loads from the
-// file alone, Start plays the three phases, Nochmal starts over from rest and from the pause of
-// phase 2, and Ende ends the program.
+// Whole runs of the browser edition, as a pupil sees them: the page loads from the file alone,
+// Start plays the three phases (in real time, and frame by frame with a fake clock), Nochmal
+// starts over from rest and from the pause of phase 2, Ende ends the program, and a page that
+// was away resumes where it stood.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
 import {
-  assertColour, openPage, recordColours, sceneColour, shown, useBrowser, waitFor,
+  assertColour, openPage, recordColours, recordNeutron, sceneColour, shown, useBrowser, waitFor,
 } from './support.mjs';
 
 useBrowser();
@@ -42,14 +43,11 @@ test('the page loads from its file alone and asks the network for nothing', asyn
   }
 });
 
-test('Start plays the whole run, and Nochmal at rest plays it again', async () => {
+test('Start plays the whole run in real time, and Nochmal at rest plays it again', async () => {
   const { page, context } = await openPage();
   try {
     assertColour(await sceneColour(page, ...kNucleus), [192, 0, 0], 'the nucleus before Start');
-    const record = await recordColours(page, {
-      early: neutronAt(40), middle: neutronAt(80), late: neutronAt(120),
-      corner: kCorner, fragment: kFragmentPath,
-    });
+    const glide = await recordNeutron(page);
     await page.click('#Command1');
     let state = await shown(page);
     assert.deepEqual(state.command1, { caption: 'Nochmal', enabled: true });
@@ -61,13 +59,12 @@ test('Start plays the whole run, and Nochmal at rest plays it again', async () =
     assert.equal(state.texts.Label4, null, 'the text of phase 1 is hidden at the capture');
     assert.match(state.texts.Label13, /^Für kurze Zeit entsteht ein U-236-Kern/);
     assertColour(await sceneColour(page, ...kNucleus), [255, 0, 0], 'the nucleus after capture');
-    let seen = await record.seen();
-    const passed = ['early', 'middle', 'late'].map((p) => firstFrame(seen[p], kBlack));
-    assert.ok(passed.every((f) => f !== undefined), `the neutron passes: ${JSON.stringify(seen)}`);
-    assert.ok(passed[0] < passed[1] && passed[1] < passed[2], `left to right: ${passed}`);
+    const places = await glide.places();
+    assert.ok(places.length >= 3, `the neutron was seen on its way: ${places}`);
+    assert.ok(places.every((x, i) => i === 0 || x > places[i - 1]), `left to right: ${places}`);
 
-    // Phase 2 holds the compound nucleus, then the window flashes and the burst shows; phase 3
-    // flies the fragments apart and ends in the closing scene.
+    // Phase 2 holds the compound nucleus, then the burst; phase 3 flies the fragments apart and
+    // ends in the closing scene.
     await waitFor(page, () => !document.getElementById('Label12').hidden);
     state = await shown(page);
     assert.match(state.texts.Label12, /^Die Spaltprodukte/);
@@ -79,12 +76,8 @@ test('Start plays the whole run, and Nochmal at rest plays it again', async () =
     for (const label of ['Label2', 'Label3', 'Label5']) {
       assert.equal(state.texts[label], null, `${label} vanished with the nucleus`);
     }
-    seen = await record.seen();
-    assert.deepEqual(seen.corner.map((s) => s.colour), [kWhite, kMagenta, kWhite],
-                     'the window flashes magenta once');
-    assert.deepEqual(seen.fragment.map((s) => s.colour),
-                     [kWhite, kMagenta, kWhite, kOrange, kWhite, kBlack],
-                     'the flash, the upper fragment passing, then its arrow');
+    assertColour(await sceneColour(page, ...kCorner), [255, 255, 255], 'the background');
+    assertColour(await sceneColour(page, ...kFragmentPath), [0, 0, 0], 'the upward arrow');
 
     // At rest nothing changes; Nochmal plays the run from its start again.
     await page.click('#Command1');
@@ -94,6 +87,30 @@ test('Start plays the whole run, and Nochmal at rest plays it again', async () =
     assert.equal(state.texts.Label2, '235');
     assert.match(state.texts.Label4, /^Ein langsames/);
     await waitFor(page, () => document.getElementById('Label2').textContent === '236');
+  } finally {
+    await context.close();
+  }
+});
+
+test('frame by frame, the neutron glides, the window flashes and the fragments fly', async () => {
+  // The fake clock gives every frame of the run, as a fast machine shows them.
+  const { page, context } = await openPage({ clock: true });
+  try {
+    const record = await recordColours(page, {
+      early: neutronAt(40), middle: neutronAt(80), late: neutronAt(120),
+      corner: kCorner, fragment: kFragmentPath,
+    });
+    await page.click('#Command1');
+    await page.clock.runFor(12000);
+    const seen = await record.seen();
+    const passed = ['early', 'middle', 'late'].map((p) => firstFrame(seen[p], kBlack));
+    assert.ok(passed.every((f) => f !== undefined), `the neutron passes: ${JSON.stringify(seen)}`);
+    assert.ok(passed[0] < passed[1] && passed[1] < passed[2], `left to right: ${passed}`);
+    assert.deepEqual(seen.corner.map((s) => s.colour), [kWhite, kMagenta, kWhite],
+                     'the window flashes magenta once');
+    assert.deepEqual(seen.fragment.map((s) => s.colour),
+                     [kWhite, kMagenta, kWhite, kOrange, kWhite, kBlack],
+                     'the flash, the upper fragment passing, then its arrow');
   } finally {
     await context.close();
   }

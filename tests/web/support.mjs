@@ -146,6 +146,32 @@ export async function recordColours(page, points) {
   };
 }
 
+/// Starts recording, every frame, where on its row (y 5190 twips) the slow neutron is shown left
+/// of the nucleus; `places()` later returns the distinct x (CSS pixels) of its left edge, in order.
+export async function recordNeutron(page) {
+  await page.evaluate(() => {
+    const canvas = document.getElementById('scene');
+    const context = canvas.getContext('2d');
+    window.u235Neutron = [];
+    const sample = () => {
+      const k = canvas.width / 994;
+      const row = context.getImageData(0, Math.floor((5190 / 15) * k), Math.floor(300 * k), 1).data;
+      for (let x = 0; x < row.length / 4; ++x) {
+        if (row[4 * x] < 64 && row[4 * x + 1] < 64 && row[4 * x + 2] < 64) {
+          const place = Math.round(x / k);
+          if (window.u235Neutron[window.u235Neutron.length - 1] !== place) {
+            window.u235Neutron.push(place);
+          }
+          break;
+        }
+      }
+      requestAnimationFrame(sample);
+    };
+    requestAnimationFrame(sample);
+  });
+  return { places: () => page.evaluate(() => window.u235Neutron) };
+}
+
 /// The accessibility tree as Chromium gives it to screen readers: the nodes it does not ignore,
 /// with their roles, names, live-region properties and parents.
 export async function accessibleNodes(page) {
