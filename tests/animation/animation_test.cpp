@@ -316,7 +316,7 @@ std::function<void(std::vector<Element>&)> without(std::string name) {
     };
 }
 
-std::function<void(std::vector<Element>&)> replacedBy(Element replacement) {
+std::function<void(std::vector<Element>&)> replacedBy(const Element& replacement) {
     return [replacement](std::vector<Element>& elements) {
         for (Element& e : elements) {
             if (nameOf(e) == nameOf(replacement)) {
