@@ -2,7 +2,7 @@
 # The Debian packages that building, running and testing u235 need. Sourced by run.sh and test.sh:
 # installs what is missing when run as root, and otherwise prints the apt-get line and stops.
 u235_packages_build="cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation2"
-u235_packages_test="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils imagemagick dbus-daemon at-spi2-core python3-pyatspi desktop-file-utils appstream dpkg-dev file libx11-dev libxdamage-dev valgrind reuse lintian"
+u235_packages_test="clang-format clang-tidy libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils imagemagick dbus-daemon at-spi2-core python3-pyatspi desktop-file-utils appstream dpkg-dev file libx11-dev libxdamage-dev valgrind reuse lintian"
 
 u235_install() {
     local missing=() p

@@ -73,13 +73,6 @@ Scene expectedRest() {
     return s;
 }
 
-Scene damagedScene(const std::function<void(std::vector<Element>&)>& damage) {
-    const Scene original = makeScene();
-    std::vector<Element> elements = original.elements();
-    damage(elements);
-    return Scene(original.form(), std::move(elements));
-}
-
 void AnimationTest::ticks(int n) {
     for (int i = 0; i < n; ++i) {
         ASSERT_TRUE(m_clock.advanceToNextTick()) << "no timer runs after " << i << " ticks";

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,9 +27,6 @@ Scene expectedAfterFirstStart();
 
 /// The scene a complete run rests in.
 Scene expectedRest();
-
-/// The initial scene, changed by damage before it is built.
-Scene damagedScene(const std::function<void(std::vector<Element>&)>& damage);
 
 /// A fresh scene driven by the animation on a virtual clock at the default granularity.
 class AnimationTest : public ::testing::Test {

@@ -302,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
 // applied, the ones after it have not, and the error leaves through the clock.
 struct FatalCase {
     const char* name;
-    std::function<void(std::vector<Element>&)> damage;
+    std::function<Scene(const Scene&)> damage;
     int ticksBefore;  // ticks after the Start before the failing one; -1: the Start itself fails
     const char* operation;
     const char* element;
@@ -310,19 +310,19 @@ struct FatalCase {
     std::function<void(const Scene&, const Animation&)> check;
 };
 
-std::function<void(std::vector<Element>&)> without(std::string name) {
-    return [name](std::vector<Element>& elements) {
-        std::erase_if(elements, [&](const Element& e) { return nameOf(e) == name; });
-    };
+std::function<Scene(const Scene&)> without(std::string name) {
+    return [name](const Scene& scene) { return scene.without(name); };
 }
 
-std::function<void(std::vector<Element>&)> replacedBy(Element replacement) {
-    return [replacement](std::vector<Element>& elements) {
+std::function<Scene(const Scene&)> replacedBy(const Element& replacement) {
+    return [replacement](const Scene& scene) {
+        std::vector<Element> elements = scene.elements();
         for (Element& e : elements) {
             if (nameOf(e) == nameOf(replacement)) {
                 e = replacement;
             }
         }
+        return Scene(scene.form(), std::move(elements));
     };
 }
 
@@ -348,7 +348,7 @@ class FatalErrorStopsTheHandler : public ::testing::TestWithParam<FatalCase> {};
 
 TEST_P(FatalErrorStopsTheHandler, AtTheFailingStep) {
     const FatalCase& c = GetParam();
-    Scene scene = damagedScene(c.damage);
+    Scene scene = c.damage(makeScene());
     RecordingPlatform platform;
     Animation animation(scene, platform);
     VirtualClock clock(animation);

@@ -56,6 +56,7 @@ std::vector<std::string> numbered(const char* prefix, int first, int last) {
 std::vector<Step> shown(const std::vector<std::string>& elements, Boolean visible,
                         Failure failure = Failure::Missing) {
     std::vector<Step> steps;
+    steps.reserve(elements.size());
     for (const std::string& name : elements) {
         steps.push_back(change(name, Property::Visible, visible, failure));
     }

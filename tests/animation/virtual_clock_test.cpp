@@ -142,7 +142,7 @@ TEST_P(PhaseTiming, FollowsTheEffectiveIntervals) {
         expected.push_back(1000 + k * t.phaseOneTick);
     }
     for (int k = 1; k <= 5; ++k) {
-        expected.push_back(1000 + t.capture + k * 1200);
+        expected.push_back(1000 + t.capture + std::int64_t{k} * 1200);
     }
     for (int k = 1; k <= 15; ++k) {
         expected.push_back(1000 + t.burst + k * t.phaseThreeTick);

@@ -20,6 +20,7 @@ namespace g = geometry;
 using namespace std::chrono_literals;
 
 constexpr const char* kTitle = "Die Grundlagen des Zerfalls";
+constexpr const char* kValgrindSuppressions = "--suppressions=" VALGRIND_SUPPRESSIONS;
 // Under valgrind everything runs many times slower.
 constexpr auto kTimeout = 240s;
 
@@ -56,8 +57,8 @@ TEST(Leaks, AWholeRunLosesNoMemoryOfTheProgramsOwn) {
         command = {"valgrind", "--leak-check=full", "--show-leak-kinds=definite,indirect",
                    "--errors-for-leak-kinds=definite,indirect", "--undef-value-errors=no",
                    // A child that D-Bus forks to start a session bus shares the parent's heap.
-                   "--child-silent-after-fork=yes", "--suppressions=" VALGRIND_SUPPRESSIONS,
-                   "--error-exitcode=99", "--num-callers=40", U235_EXECUTABLE};
+                   "--child-silent-after-fork=yes", kValgrindSuppressions, "--error-exitcode=99",
+                   "--num-callers=40", U235_EXECUTABLE};
     }
     ProgramWindow app(command, kTitle, env, kTimeout);
     ASSERT_TRUE(shows(app, initialScene, "the initial scene"));

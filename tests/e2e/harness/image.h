@@ -26,14 +26,17 @@ struct PixelRect {
 class Image {
 public:
     Image() = default;
-    Image(int width, int height) : m_width(width), m_height(height), m_pixels(width * height) {}
+    Image(int width, int height)
+        : m_width(width),
+          m_height(height),
+          m_pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {}
 
     int width() const { return m_width; }
     int height() const { return m_height; }
     bool empty() const { return m_pixels.empty(); }
 
-    Rgb at(int x, int y) const { return m_pixels[static_cast<std::size_t>(y * m_width + x)]; }
-    void set(int x, int y, Rgb c) { m_pixels[static_cast<std::size_t>(y * m_width + x)] = c; }
+    Rgb at(int x, int y) const { return m_pixels[index(x, y)]; }
+    void set(int x, int y, Rgb c) { m_pixels[index(x, y)] = c; }
 
     friend bool operator==(const Image&, const Image&) = default;
 
@@ -41,6 +44,11 @@ public:
     bool savePpm(const std::string& path) const;
 
 private:
+    std::size_t index(int x, int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
+               static_cast<std::size_t>(x);
+    }
+
     int m_width = 0;
     int m_height = 0;
     std::vector<Rgb> m_pixels;

@@ -237,7 +237,7 @@ std::optional<Image> XClient::grab(WindowId window, PixelRect area) {
                           static_cast<std::ptrdiff_t>(y) * image->bytes_per_line;
         for (int x = 0; x < area.width; ++x) {
             if (fast) {
-                const unsigned char* p = row + 4 * x;
+                const unsigned char* p = row + std::ptrdiff_t{4} * x;
                 out.set(x, y, Rgb{p[2], p[1], p[0]});
             } else {
                 const unsigned long p = XGetPixel(image, x, y);
