@@ -4,9 +4,12 @@
 // was away resumes where it stood.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import { createServer } from 'node:http';
 
 import {
-  assertColour, openPage, recordColours, recordNeutron, sceneColour, shown, useBrowser, waitFor,
+  assertColour, openPage, pageFile, recordColours, recordNeutron, sceneColour, shown, useBrowser,
+  waitFor,
 } from './support.mjs';
 
 useBrowser();
@@ -40,6 +43,26 @@ test('the page loads from its file alone and asks the network for nothing', asyn
     assert.equal(await page.getAttribute('html', 'lang'), 'de');
   } finally {
     await context.close();
+  }
+});
+
+test('a plain web server serves the page as it is', async () => {
+  const html = await readFile(pageFile);
+  const server = createServer((request, response) => {
+    response.writeHead(request.url === '/u235.html' ? 200 : 404, { 'Content-Type': 'text/html' });
+    response.end(request.url === '/u235.html' ? html : '');
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const url = `http://127.0.0.1:${server.address().port}/u235.html`;
+  const { page, context, requests, errors } = await openPage({ url });
+  try {
+    assert.deepEqual(requests.filter((r) => !r.startsWith('data:')), [url]);
+    assert.deepEqual(errors, []);
+    await page.click('#Command1');
+    assert.equal((await shown(page)).command1.caption, 'Nochmal');
+  } finally {
+    await context.close();
+    server.close();
   }
 });
 

@@ -38,10 +38,12 @@ export function useBrowser() {
   });
 }
 
-/// Opens a page of the browser edition in its own context, offline, and waits for its first
-/// painted scene. Every request the page makes is kept in `requests`.
+/// Opens a page of the browser edition in its own context, from its file with the network off or
+/// from `url`, and waits for its first painted scene. Every request the page makes is kept in
+/// `requests`.
 export async function openPage({
   file = pageFile,
+  url = pathToFileURL(file).href,
   width = kWidth,
   height = kHeight,
   scale = 1,
@@ -50,7 +52,8 @@ export async function openPage({
   const context = await browser.newContext({
     viewport: { width, height },
     deviceScaleFactor: scale,
-    offline: true,
+    // A page from a server on this machine needs the network to reach it.
+    offline: url.startsWith('file:'),
   });
   const page = await context.newPage();
   const requests = [];
@@ -62,7 +65,6 @@ export async function openPage({
     await page.clock.install({ time: 0 });
     await page.clock.pauseAt(1000);
   }
-  const url = pathToFileURL(file).href;
   await page.goto(url);
   if (clock) {
     // With a faked clock, frames come only as it runs.
