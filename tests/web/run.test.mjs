@@ -46,20 +46,29 @@ test('the page loads from its file alone and asks the network for nothing', asyn
   }
 });
 
-test('a plain web server serves the page as it is', async () => {
+test('a plain web server serves the page, and Ende closes a window a script opened', async () => {
   const html = await readFile(pageFile);
   const server = createServer((request, response) => {
-    response.writeHead(request.url === '/u235.html' ? 200 : 404, { 'Content-Type': 'text/html' });
-    response.end(request.url === '/u235.html' ? html : '');
+    const found = request.url === '/u235.html' || request.url === '/links.html';
+    response.writeHead(found ? 200 : 404, { 'Content-Type': 'text/html' });
+    response.end(request.url === '/u235.html' ? html : '<!DOCTYPE html><title>Links</title>');
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const url = `http://127.0.0.1:${server.address().port}/u235.html`;
-  const { page, context, requests, errors } = await openPage({ url });
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const url = `${origin}/u235.html`;
+  const { page, context, requests, errors } = await openPage({ url: `${origin}/links.html`, scene: false });
   try {
-    assert.deepEqual(requests.filter((r) => !r.startsWith('data:')), [url]);
+    // A page of links that opens the animation in a window of its own.
+    const [opened] = await Promise.all([
+      context.waitForEvent('page'),
+      page.evaluate((href) => { window.open(href, 'u235'); }, url),
+    ]);
+    await opened.waitForSelector('#scene[data-painted]', { state: 'attached' });
+    assert.deepEqual(requests.filter((r) => !r.startsWith('data:')), [`${origin}/links.html`, url]);
     assert.deepEqual(errors, []);
-    await page.click('#Command1');
-    assert.equal((await shown(page)).command1.caption, 'Nochmal');
+    await opened.click('#Command1');
+    assert.equal((await shown(opened)).command1.caption, 'Nochmal');
+    await Promise.all([opened.waitForEvent('close'), opened.click('#Command2')]);
   } finally {
     await context.close();
     server.close();

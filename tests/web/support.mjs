@@ -39,8 +39,8 @@ export function useBrowser() {
 }
 
 /// Opens a page of the browser edition in its own context, from its file with the network off or
-/// from `url`, and waits for its first painted scene. Every request the page makes is kept in
-/// `requests`.
+/// from `url`, and waits for its first painted scene (unless `scene` is false: another page).
+/// Every request the context makes is kept in `requests`, every uncaught error in `errors`.
 export async function openPage({
   file = pageFile,
   url = pathToFileURL(file).href,
@@ -48,6 +48,7 @@ export async function openPage({
   height = kHeight,
   scale = 1,
   clock = false,
+  scene = true,
 } = {}) {
   const context = await browser.newContext({
     viewport: { width, height },
@@ -58,14 +59,17 @@ export async function openPage({
   const page = await context.newPage();
   const requests = [];
   const errors = [];
-  page.on('request', (request) => requests.push(request.url()));
-  page.on('pageerror', (error) => errors.push(error.message));
+  context.on('request', (request) => requests.push(request.url()));
+  context.on('weberror', (error) => errors.push(error.error().message));
   if (clock) {
     // Time stands still but for runFor().
     await page.clock.install({ time: 0 });
     await page.clock.pauseAt(1000);
   }
   await page.goto(url);
+  if (!scene) {
+    return { page, context, url, requests, errors };
+  }
   if (clock) {
     // With a faked clock, frames come only as it runs.
     while (!(await hasPainted(page))) {
