@@ -310,7 +310,7 @@ struct FatalCase {
     std::function<void(const Scene&, const Animation&)> check;
 };
 
-std::function<Scene(const Scene&)> without(std::string name) {
+std::function<Scene(const Scene&)> without(const std::string& name) {
     return [name](const Scene& scene) { return scene.without(name); };
 }
 
