@@ -61,25 +61,7 @@ bool VirtualClock::click(ButtonId button) {
     return true;
 }
 
-void VirtualClock::advance(std::int64_t ms) {
-    const std::int64_t until = m_now + std::max(ms, std::int64_t{0});
-    for (;;) {
-        std::optional<TimerId> next;
-        for (TimerId timer : {TimerId::Timer1, TimerId::Timer2, TimerId::Timer3}) {
-            const TimerState& s = m_timers[indexOf(timer)];
-            if (s.running && s.due <= until && (!next || s.due < m_timers[indexOf(*next)].due)) {
-                next = timer;
-            }
-        }
-        if (!next) {
-            break;
-        }
-        deliver(*next);
-    }
-    m_now = until;
-}
-
-std::optional<TimerId> VirtualClock::advanceToNextTick() {
+std::optional<TimerId> VirtualClock::nextTimer() const {
     std::optional<TimerId> next;
     for (TimerId timer : {TimerId::Timer1, TimerId::Timer2, TimerId::Timer3}) {
         const TimerState& s = m_timers[indexOf(timer)];
@@ -87,6 +69,25 @@ std::optional<TimerId> VirtualClock::advanceToNextTick() {
             next = timer;
         }
     }
+    return next;
+}
+
+std::optional<std::int64_t> VirtualClock::nextTickAt() const {
+    const std::optional<TimerId> next = nextTimer();
+    return next ? nextTickAt(*next) : std::nullopt;
+}
+
+void VirtualClock::advance(std::int64_t ms) {
+    const std::int64_t until = m_now + std::max(ms, std::int64_t{0});
+    for (auto next = nextTimer(); next && m_timers[indexOf(*next)].due <= until;
+         next = nextTimer()) {
+        deliver(*next);
+    }
+    m_now = until;
+}
+
+std::optional<TimerId> VirtualClock::advanceToNextTick() {
+    const std::optional<TimerId> next = nextTimer();
     if (next) {
         deliver(*next);
     }

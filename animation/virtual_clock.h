@@ -59,6 +59,8 @@ public:
     std::int64_t now() const { return m_now; }
     /// When the timer's next tick is due, or empty while it does not run.
     std::optional<std::int64_t> nextTickAt(TimerId timer) const;
+    /// When the next tick of any timer is due, or empty while none runs.
+    std::optional<std::int64_t> nextTickAt() const;
     /// The timer's period as delivered: its Interval, but no shorter than the granularity.
     std::int64_t effectiveInterval(TimerId timer) const;
 
@@ -72,6 +74,7 @@ private:
         std::int64_t due = 0;
     };
 
+    std::optional<TimerId> nextTimer() const;
     void deliver(TimerId timer);
     void run(EventSource source);
     void syncTimers();

@@ -217,13 +217,7 @@ public:
         if (m_ended) {
             return -1;
         }
-        std::optional<std::int64_t> next;
-        for (TimerId t : {TimerId::Timer1, TimerId::Timer2, TimerId::Timer3}) {
-            const auto due = m_clock.nextTickAt(t);
-            if (due && (!next || *due < *next)) {
-                next = due;
-            }
-        }
+        const std::optional<std::int64_t> next = m_clock.nextTickAt();
         return next ? static_cast<double>(*next) : -1.0;
     }
 

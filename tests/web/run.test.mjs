@@ -9,7 +9,7 @@ import { createServer } from 'node:http';
 
 import {
   assertColour, openPage, pageFile, recordColours, recordNeutron, sceneColour, shown, useBrowser,
-  waitFor,
+  waitFor, waitForColour,
 } from './support.mjs';
 
 useBrowser();
@@ -90,7 +90,7 @@ test('Start plays the whole run in real time, and Nochmal at rest plays it again
     state = await shown(page);
     assert.equal(state.texts.Label4, null, 'the text of phase 1 is hidden at the capture');
     assert.match(state.texts.Label13, /^Für kurze Zeit entsteht ein U-236-Kern/);
-    assertColour(await sceneColour(page, ...kNucleus), [255, 0, 0], 'the nucleus after capture');
+    await waitForColour(page, ...kNucleus, [255, 0, 0], 'the nucleus after capture');
     const places = await glide.places();
     assert.ok(places.length >= 3, `the neutron was seen on its way: ${places}`);
     assert.ok(places.every((x, i) => i === 0 || x > places[i - 1]), `left to right: ${places}`);
@@ -108,8 +108,8 @@ test('Start plays the whole run in real time, and Nochmal at rest plays it again
     for (const label of ['Label2', 'Label3', 'Label5']) {
       assert.equal(state.texts[label], null, `${label} vanished with the nucleus`);
     }
-    assertColour(await sceneColour(page, ...kCorner), [255, 255, 255], 'the background');
-    assertColour(await sceneColour(page, ...kFragmentPath), [0, 0, 0], 'the upward arrow');
+    await waitForColour(page, ...kCorner, [255, 255, 255], 'the background');
+    await waitForColour(page, ...kFragmentPath, [0, 0, 0], 'the upward arrow');
 
     // At rest nothing changes; Nochmal plays the run from its start again.
     await page.click('#Command1');
@@ -158,7 +158,7 @@ test('Nochmal during the pause of phase 2 starts over before the burst', async (
     const state = await shown(page);
     assert.equal(state.texts.Label2, '235');
     assert.equal(state.texts.Label13, null);
-    assertColour(await sceneColour(page, ...kNucleus), [192, 0, 0], 'the nucleus after Nochmal');
+    await waitForColour(page, ...kNucleus, [192, 0, 0], 'the nucleus after Nochmal');
     // The new run captures again, and the old run's burst never came.
     await waitFor(page, () => document.getElementById('Label2').textContent === '236');
     const seen = await record.seen();

@@ -122,6 +122,19 @@ export function assertColour(actual, expected, what) {
   assert.ok(close, `${what}: expected rgb(${expected}), got rgb(${actual})`);
 }
 
+/// Waits until the scene shows that colour (within 8 levels) at a point given in twips. A click
+/// runs its handler at once, but the canvas shows the result only at the next animation frame,
+/// which a busy machine may deliver late.
+export async function waitForColour(page, xTwips, yTwips, expected, what) {
+  const deadline = Date.now() + kPatience;
+  let actual = await sceneColour(page, xTwips, yTwips);
+  while (!actual.every((c, i) => Math.abs(c - expected[i]) <= 8) && Date.now() < deadline) {
+    await page.waitForTimeout(20);
+    actual = await sceneColour(page, xTwips, yTwips);
+  }
+  assertColour(actual, expected, what);
+}
+
 /// Starts recording, every frame, the colour at each of the named points (twips) of the scene;
 /// `seen()` later returns for each point the colours it showed, in order, each as
 /// { colour: 'r,g,b', frame } with the number of the frame it was first seen in.
