@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -19,8 +20,6 @@ namespace u235 {
 namespace {
 
 constexpr std::array<const char*, 2> kButtonNames = {"Command1", "Command2"};
-constexpr std::array<const char*, 3> kTimerNames = {"Timer1", "Timer2", "Timer3"};
-constexpr std::array kTimerEvents = {EventSource::Timer1, EventSource::Timer2, EventSource::Timer3};
 
 QRect pixelRect(const Rect& twips) {
     return QRect(qRound(twipsToPixels(twips.left)), qRound(twipsToPixels(twips.top)),
@@ -35,50 +34,44 @@ bool nobodyWatches() {
 
 }  // namespace
 
-FormWindow::FormWindow(Scene scene, QImage burst, Ticks ticks, QWidget* parent)
+FormWindow::FormWindow(Scene scene, QImage burst, WallClock wallClock, QWidget* parent)
     : QWidget(parent),
-      m_scene(std::move(scene)),
-      m_shown(m_scene),
-      m_animation(m_scene, *this),
       m_painter(std::move(burst)),
-      m_ticks(ticks) {
+      m_session(std::move(scene), m_painter.metrics()),
+      m_wallClock(std::move(wallClock)) {
+    m_started.start();
     // Before anything here can make a screen reader ask for the window.
-    m_accessibility = std::make_unique<SceneAccessibility>(*this, m_scene);
-    connect(this, &FormWindow::handlerFinished, this, [this] { m_accessibility->sceneChanged(); });
+    m_accessibility = std::make_unique<SceneAccessibility>(*this, m_session.scene());
     // The window owns the style; a button left without it falls back to the application's.
     m_buttonStyle = new FocusFrameStyle;
     m_buttonStyle->setParent(this);
-    setWindowTitle(QString::fromStdString(m_scene.form().caption));
-    setObjectName(QString::fromStdString(m_scene.form().name));
+    const Form& form = m_session.scene().form();
+    setWindowTitle(QString::fromStdString(form.caption));
+    setObjectName(QString::fromStdString(form.name));
     // The scene never moves or scales, so the window keeps the designed client area.
-    setFixedSize(qRound(twipsToPixels(m_scene.form().clientWidth)),
-                 qRound(twipsToPixels(m_scene.form().clientHeight)));
+    setFixedSize(qRound(twipsToPixels(form.clientWidth)), qRound(twipsToPixels(form.clientHeight)));
     setAttribute(Qt::WA_OpaquePaintEvent);
 
     for (std::size_t i = 0; i < kButtonNames.size(); ++i) {
-        m_buttons[i] = makeButton(*m_scene.find<CommandButton>(kButtonNames[i]));
+        m_buttons[i] = makeButton(*m_session.scene().find<CommandButton>(kButtonNames[i]));
     }
-    connect(m_buttons[0], &QPushButton::clicked, this, [this] { dispatch(EventSource::Command1); });
-    connect(m_buttons[1], &QPushButton::clicked, this, [this] { dispatch(EventSource::Command2); });
+    connect(m_buttons[0], &QPushButton::clicked, this, [this] { click(ButtonId::Command1); });
+    connect(m_buttons[1], &QPushButton::clicked, this, [this] { click(ButtonId::Command2); });
     // The focus order follows TabIndex; only the buttons take the focus.
     auto ordered = m_buttons;
     std::ranges::sort(ordered, {}, [this](QPushButton* b) {
-        return m_scene.find<CommandButton>(b->objectName().toStdString())->tabIndex;
+        return m_session.scene().find<CommandButton>(b->objectName().toStdString())->tabIndex;
     });
     setTabOrder(ordered[0], ordered[1]);
     setFocusProxy(ordered[0]);
 
-    for (std::size_t i = 0; i < kTimerNames.size(); ++i) {
-        const Timer& model = *m_scene.find<Timer>(kTimerNames[i]);
-        auto* timer = new QTimer(this);
-        timer->setObjectName(QString::fromLatin1(kTimerNames[i]));
-        timer->setTimerType(Qt::PreciseTimer);
-        timer->setInterval(static_cast<int>(effectiveInterval(model.interval)));
-        const EventSource event = kTimerEvents[i];
-        connect(timer, &QTimer::timeout, this, [this, event] { dispatch(event); });
-        m_timers[i] = timer;
-    }
-    syncWidgets();
+    // The session names when it is due next; one single-shot timer wakes it then.
+    m_wake = new QTimer(this);
+    m_wake->setObjectName(QStringLiteral("wake"));
+    m_wake->setSingleShot(true);
+    m_wake->setTimerType(Qt::PreciseTimer);
+    connect(m_wake, &QTimer::timeout, this, &FormWindow::wake);
+    syncButtons();
 }
 
 FormWindow::~FormWindow() = default;
@@ -112,79 +105,80 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void FormWindow::dispatch(EventSource event) {
-    if (m_ended) {
-        return;
-    }
-    try {
-        m_animation.handle(event);
-    } catch (const FatalError& error) {
-        // Nothing may tick while the report waits for its reader.
-        halt();
-        reportFatalError(QString::fromStdString(error.what()), this);
+std::int64_t FormWindow::now() const {
+    return m_wallClock ? m_wallClock() : m_started.elapsed();
+}
+
+DeviceScale FormWindow::scale() const {
+    return DeviceScale::ofPixelRatio(devicePixelRatioF());
+}
+
+PixelRect FormWindow::device() const {
+    const double ratio = devicePixelRatioF();
+    return PixelRect{0, 0, static_cast<int>(std::ceil(width() * ratio)),
+                     static_cast<int>(std::ceil(height() * ratio))};
+}
+
+void FormWindow::click(ButtonId button) {
+    carryOut(m_session.click(button, now()));
+}
+
+void FormWindow::wake() {
+    carryOut(m_session.advanceTo(now()));
+}
+
+void FormWindow::carryOut(const Outcome& outcome) {
+    if (outcome.fatal) {
+        m_wake->stop();
+        reportFatalError(QString::fromStdString(*outcome.fatal), this);
         QCoreApplication::exit(1);
         return;
     }
-    if (m_ended) {
+    if (outcome.ended) {
+        m_wake->stop();
+        QCoreApplication::exit(0);
         return;
     }
-    refresh();
-    emit handlerFinished();
-}
-
-void FormWindow::refresh() {
-    syncWidgets();
-    const QRegion changed = changedRegion();
-    if (!changed.isEmpty()) {
-        update(changed);
-        m_shown = m_scene;
+    if (m_session.ended()) {
+        return;
     }
-}
-
-// What a handler changed on screen, in logical pixels: where each changed element was and is
-// now. A phase-1 tick repaints only the neutron's strip, not the whole window.
-QRegion FormWindow::changedRegion() const {
-    if (m_shown.form().backColor != m_scene.form().backColor) {
-        return QRegion(rect());
+    if (!outcome.changedControls.empty()) {
+        syncButtons();
     }
-    const auto pixels = [](const Element& e) {
-        const Rect r = paintBounds(e);
-        // Whole pixels around fractional twips, with a margin for anti-aliased edges.
-        const int left = static_cast<int>(std::floor(twipsToPixels(r.left))) - 2;
-        const int top = static_cast<int>(std::floor(twipsToPixels(r.top))) - 2;
-        const int right = static_cast<int>(std::ceil(twipsToPixels(r.right()))) + 2;
-        const int bottom = static_cast<int>(std::ceil(twipsToPixels(r.bottom()))) + 2;
-        return QRect(QPoint(left, top), QPoint(right, bottom));
-    };
+    // Device pixels to the logical ones that Qt repaints, rounded outwards.
+    const double ratio = devicePixelRatioF();
     QRegion region;
-    const auto& before = m_shown.elements();
-    const auto& after = m_scene.elements();
-    for (std::size_t i = 0; i < after.size(); ++i) {
-        if (before[i] == after[i] || layerOf(after[i]) == 0) {
-            continue;
-        }
-        if (u235::isVisible(before[i])) {
-            region += pixels(before[i]);
-        }
-        if (u235::isVisible(after[i])) {
-            region += pixels(after[i]);
-        }
+    for (const PixelRect& area : m_session.takeDamage(scale(), device())) {
+        const QPoint topLeft(static_cast<int>(std::floor(area.left / ratio)),
+                             static_cast<int>(std::floor(area.top / ratio)));
+        const QPoint bottomRight(static_cast<int>(std::ceil(area.right / ratio)) - 1,
+                                 static_cast<int>(std::ceil(area.bottom / ratio)) - 1);
+        region += QRect(topLeft, bottomRight);
     }
-    return region & rect();
+    if (!region.isEmpty()) {
+        update(region);
+    }
+    if (outcome.handled > 0) {
+        m_accessibility->sceneChanged();
+        emit handlerFinished();
+    }
+    schedule();
 }
 
-void FormWindow::syncWidgets() {
-    for (std::size_t i = 0; i < kTimerNames.size() && m_ticks == Ticks::QtTimers; ++i) {
-        // A timer whose Enabled was set to the value it had keeps its period running.
-        const bool enabled = m_scene.find<Timer>(kTimerNames[i])->enabled;
-        if (enabled && !m_timers[i]->isActive()) {
-            m_timers[i]->start();
-        } else if (!enabled && m_timers[i]->isActive()) {
-            m_timers[i]->stop();
-        }
+void FormWindow::schedule() {
+    const std::optional<std::int64_t> at = m_session.wakeAt();
+    if (!at) {
+        m_wake->stop();
+        return;
     }
+    const std::int64_t wait = std::max<std::int64_t>(*at - now(), 0);
+    m_wake->start(static_cast<int>(std::min<std::int64_t>(wait, std::numeric_limits<int>::max())));
+}
+
+void FormWindow::syncButtons() {
     for (QPushButton* button : m_buttons) {
-        const auto& model = *m_scene.find<CommandButton>(button->objectName().toStdString());
+        const auto& model =
+            *m_session.scene().find<CommandButton>(button->objectName().toStdString());
         const QString caption = QString::fromStdString(model.caption);
         if (button->text() != caption) {
             button->setText(caption);
@@ -194,20 +188,17 @@ void FormWindow::syncWidgets() {
 }
 
 void FormWindow::paintEvent(QPaintEvent* event) {
-    QPainter painter(this);
-    m_painter.paint(painter, m_scene, event->rect());
-}
-
-void FormWindow::halt() {
-    m_ended = true;
-    for (QTimer* timer : m_timers) {
-        timer->stop();
+    // The same areas decide the clip (Qt's, from the region) and the steps carried out.
+    const double ratio = devicePixelRatioF();
+    std::vector<PixelRect> areas;
+    for (const QRect& r : event->region()) {
+        areas.push_back(PixelRect{static_cast<int>(std::floor(r.left() * ratio)),
+                                  static_cast<int>(std::floor(r.top() * ratio)),
+                                  static_cast<int>(std::ceil((r.right() + 1) * ratio)),
+                                  static_cast<int>(std::ceil((r.bottom() + 1) * ratio))});
     }
-}
-
-void FormWindow::endProgram() {
-    halt();
-    QCoreApplication::exit(0);
+    QPainter painter(this);
+    m_painter.paint(painter, m_session.steps(), areas);
 }
 
 void reportFatalError(const QString& message, QWidget* parent) {

@@ -1,17 +1,17 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
-#include <QRegion>
+#include <QElapsedTimer>
 #include <QWidget>
 
-#include "animation.h"
 #include "scene.h"
 #include "scene_accessibility.h"
 #include "scene_painter.h"
-#include "timing.h"
+#include "session.h"
 
 class QPushButton;
 class QStyle;
@@ -19,35 +19,35 @@ class QTimer;
 
 namespace u235 {
 
-/// The window Form1: owns the scene and Form1's behaviour, paints the scene, turns the push
-/// buttons' clicks and the timers' ticks into handler calls, and ends the program when asked.
-class FormWindow : public QWidget, private Platform {
+/// The window Form1: the desktop's adapter to the session. It hands the session the push
+/// buttons' clicks and the time, wakes it when it asks, and carries out what it reports: the
+/// buttons, the repaint of what changed, the screen reader, the end of the program.
+class FormWindow : public QWidget {
     Q_OBJECT
 
 public:
-    /// Who delivers the timers' ticks: the window's own Qt timers, or an outside clock (the
-    /// headless frame renderer's virtual one) that hands every event to dispatch().
-    enum class Ticks { QtTimers, External };
+    /// The front end's monotonic time in milliseconds. By default a clock that starts with the
+    /// window; the frame renderer passes its virtual one.
+    using WallClock = std::function<std::int64_t()>;
 
-    FormWindow(Scene scene, QImage burst, Ticks ticks = Ticks::QtTimers, QWidget* parent = nullptr);
+    FormWindow(Scene scene, QImage burst, WallClock wallClock = {}, QWidget* parent = nullptr);
     ~FormWindow() override;
 
-    const Scene& scene() const { return m_scene; }
-    const Animation& animation() const { return m_animation; }
+    const Session& session() const { return m_session; }
+    const Scene& scene() const { return m_session.scene(); }
 
     /// The push button Command1 or Command2, for tests and accessibility.
     QPushButton* button(int index) const { return m_buttons.at(static_cast<std::size_t>(index)); }
 
-    /// Runs the handler of one event, the one way every handler runs: a fatal run-time error is
-    /// reported here and ends the program; after the handler returns, timers and buttons follow
-    /// the scene, the window is repainted once and a screen reader hears what changed.
-    void dispatch(EventSource event);
+    /// Hands the session the time now and carries out what it reports: what the window's wake-up
+    /// timer does when it fires.
+    void wake();
 
-    /// True once the program has been asked to end; no handler runs after that.
-    bool hasEnded() const { return m_ended; }
+    /// True once the program has ended; no handler runs after that.
+    bool hasEnded() const { return m_session.ended(); }
 
 signals:
-    /// After each handler that returned normally, with the scene as it left it.
+    /// After the window carried out handlers that ran, with the scene as they left it.
     void handlerFinished();
 
 protected:
@@ -55,24 +55,25 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void endProgram() override;
-    void halt();
-    void refresh();
-    void syncWidgets();
-    QRegion changedRegion() const;
+    void click(ButtonId button);
+    void carryOut(const Outcome& outcome);
+    void syncButtons();
+    void schedule();
+    std::int64_t now() const;
+    DeviceScale scale() const;
+    PixelRect device() const;
     QPushButton* makeButton(const CommandButton& model);
 
-    Scene m_scene;
-    Scene m_shown;  // the scene as the last repaint was asked for
-    Animation m_animation;
+    // Declared before the session, which measures text with its metrics.
+    ScenePainter m_painter;
+    Session m_session;
     // Declared after the scene it reads, so that it goes first.
     std::unique_ptr<SceneAccessibility> m_accessibility;
     QStyle* m_buttonStyle = nullptr;
-    ScenePainter m_painter;
     std::array<QPushButton*, 2> m_buttons{};
-    std::array<QTimer*, 3> m_timers{};
-    Ticks m_ticks;
-    bool m_ended = false;
+    QTimer* m_wake = nullptr;
+    QElapsedTimer m_started;
+    WallClock m_wallClock;
 };
 
 /// Reports a fatal run-time error: one line on stderr and, where someone can see and answer it,

@@ -12,7 +12,7 @@
 
 namespace u235 {
 
-std::unique_ptr<FormWindow> startWindow(Scene scene, FormWindow::Ticks ticks) {
+std::unique_ptr<FormWindow> startWindow(Scene scene, FormWindow::WallClock wallClock) {
     QApplication::setApplicationName(QStringLiteral("u235"));
     QApplication::setApplicationDisplayName(QString::fromStdString(scene.form().caption));
     QApplication::setDesktopFileName(QStringLiteral("u235"));
@@ -27,7 +27,8 @@ std::unique_ptr<FormWindow> startWindow(Scene scene, FormWindow::Ticks ticks) {
                    stderr);
         return nullptr;
     }
-    auto window = std::make_unique<FormWindow>(std::move(scene), std::move(burst), ticks);
+    auto window =
+        std::make_unique<FormWindow>(std::move(scene), std::move(burst), std::move(wallClock));
     window->show();
     // A new program's window is the active one; on a platform without a window manager (the
     // renderer's offscreen one) nobody else makes it so, and the focus frame would be missing.

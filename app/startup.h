@@ -11,7 +11,7 @@ namespace u235 {
 /// same light look on every desktop, the embedded faces, the burst picture; then the window is
 /// built from the scene, shown, and Command1 has the keyboard focus. Needs a QApplication.
 /// Returns null, after saying why on stderr, when the burst picture cannot be read.
-std::unique_ptr<FormWindow> startWindow(Scene scene,
-                                        FormWindow::Ticks ticks = FormWindow::Ticks::QtTimers);
+/// The wall clock is the window's own unless one is given.
+std::unique_ptr<FormWindow> startWindow(Scene scene, FormWindow::WallClock wallClock = {});
 
 }  // namespace u235

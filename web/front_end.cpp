@@ -16,10 +16,10 @@
 #include <emscripten/emscripten.h>
 
 #include "animation.h"
+#include "clock.h"
 #include "drawing.h"
 #include "runtime.h"
 #include "scene.h"
-#include "virtual_clock.h"
 
 // The page's side, in canvas_library.js.
 extern "C" {
@@ -303,7 +303,7 @@ private:
     Scene m_scene;
     PageTextMetrics m_metrics;
     Animation m_animation;
-    VirtualClock m_clock;
+    Clock m_clock;
     std::vector<draw::Step> m_painted;  // what the canvas shows
     std::vector<Element> m_published;
     Form m_publishedForm;

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "animation.h"
+#include "clock.h"
 #include "scene_snapshot.h"
-#include "virtual_clock.h"
 
 namespace u235::testing_support {
 
@@ -46,7 +46,7 @@ protected:
     Scene m_scene = makeScene();
     RecordingPlatform m_platform;
     Animation m_animation{m_scene, m_platform};
-    VirtualClock m_clock{m_animation};
+    Clock m_clock{m_animation};
 };
 
 }  // namespace u235::testing_support

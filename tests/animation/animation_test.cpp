@@ -226,7 +226,7 @@ void PrintTo(const StartCase& c, std::ostream* os) {
 
 class StartInEveryState : public AnimationTest, public ::testing::WithParamInterface<StartCase> {};
 
-std::optional<EventSource> runningPhase(const VirtualClock& clock) {
+std::optional<EventSource> runningPhase(const Clock& clock) {
     if (clock.nextTickAt(TimerId::Timer1)) {
         return EventSource::Timer1;
     }
@@ -351,7 +351,7 @@ TEST_P(FatalErrorStopsTheHandler, AtTheFailingStep) {
     Scene scene = c.damage(makeScene());
     RecordingPlatform platform;
     Animation animation(scene, platform);
-    VirtualClock clock(animation);
+    Clock clock(animation);
     try {
         if (c.ticksBefore < 0) {
             clock.clickCommand1();
@@ -458,7 +458,7 @@ TEST(StartHandler, ChangesTheElementsInItsOrder) {
         Scene base = makeScene();
         RecordingPlatform platform;
         Animation animation(base, platform);
-        VirtualClock clock(animation);
+        Clock clock(animation);
         clock.clickCommand1();
         for (int i = 0; i < ticksBefore; ++i) {
             clock.advanceToNextTick();

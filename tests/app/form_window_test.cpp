@@ -1,10 +1,7 @@
 // The window as a pupil meets it, headless: real push buttons pressed with QTest, real Qt timers.
 #include "form_window.h"
 
-#include <thread>
-
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -41,13 +38,14 @@ protected:
 
     QPushButton* start() const { return m_window->button(0); }
     QPushButton* end() const { return m_window->button(1); }
-    QTimer* timer(const char* name) const {
-        return m_window->findChild<QTimer*>(QString::fromLatin1(name));
-    }
+    const Clock& clock() const { return m_window->session().clock(); }
     std::vector<bool> activeTimers() const {
-        return {timer("Timer1")->isActive(), timer("Timer2")->isActive(),
-                timer("Timer3")->isActive()};
+        return {clock().nextTickAt(TimerId::Timer1).has_value(),
+                clock().nextTickAt(TimerId::Timer2).has_value(),
+                clock().nextTickAt(TimerId::Timer3).has_value()};
     }
+    // The one Qt timer of the window, which wakes the session when a tick is due.
+    const QTimer* wake() const { return m_window->findChild<QTimer*>(QStringLiteral("wake")); }
 
     std::unique_ptr<FormWindow> m_window;
 };
@@ -63,10 +61,12 @@ TEST_F(FormWindowTest, OpensWithTheDesignedClientAreaButtonsAndNoTimerRunning) {
     EXPECT_FALSE(end()->isEnabled());
     EXPECT_TRUE(start()->hasFocus());
     EXPECT_EQ(activeTimers(), (std::vector<bool>{false, false, false}));
-    // Nothing moves before the first Start: a while later the timers are still quiet.
+    // Nothing moves before the first Start: a while later the timers are still quiet, and
+    // nothing is set to wake the window.
     QTest::qWait(50);
     EXPECT_EQ(activeTimers(), (std::vector<bool>{false, false, false}));
-    EXPECT_FALSE(m_window->animation().tickCount().has_value());
+    EXPECT_FALSE(wake()->isActive());
+    EXPECT_FALSE(m_window->session().animation().tickCount().has_value());
 }
 
 TEST_F(FormWindowTest, ADisabledEndButtonTakesNoClick) {
@@ -82,35 +82,13 @@ TEST_F(FormWindowTest, StartRenamesItsButtonEnablesEndAndRunsTheFirstTimerOnly) 
     EXPECT_EQ(start()->text(), QStringLiteral("Nochmal"));
     EXPECT_TRUE(end()->isEnabled());
     EXPECT_EQ(activeTimers(), (std::vector<bool>{true, false, false}));
-    // Timer1 asks for 1 ms and ticks every 16 ms, about 64 times a second, so that a pupil can
-    // follow the neutron; the longer intervals are kept as they are.
-    EXPECT_EQ(timer("Timer1")->interval(), 16);
-    EXPECT_EQ(timer("Timer2")->interval(), 1200);
-    EXPECT_EQ(timer("Timer3")->interval(), 150);
+    EXPECT_TRUE(wake()->isActive());
 
-    // The real timer drives phase 1 to its capture, which hands over to the second timer.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return timer("Timer2")->isActive(); }, 20000));
+    // The real event loop drives phase 1 to its capture, which hands over to the second timer.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return clock().nextTickAt(TimerId::Timer2).has_value(); }, 20000));
     EXPECT_EQ(activeTimers(), (std::vector<bool>{false, true, false}));
     EXPECT_EQ(m_window->scene().find<Label>("Label2")->caption, "236");
-}
-
-TEST_F(FormWindowTest, AStartDuringPhaseOneLetsTheFirstTimersPeriodRunOn) {
-    QTimer* first = timer("Timer1");
-    start()->click();
-    ASSERT_TRUE(first->isActive());
-    const int id = first->timerId();
-    // Without handling events the period runs out: the first tick is due but not yet delivered.
-    QDeadlineTimer deadline(10000);
-    while (first->remainingTime() > 0 && !deadline.hasExpired()) {
-        std::this_thread::yield();
-    }
-    ASSERT_EQ(first->remainingTime(), 0);
-
-    // The Start sets Timer1's Enabled to True, the value it has: the tick stays due.
-    start()->click();
-    EXPECT_TRUE(first->isActive());
-    EXPECT_EQ(first->timerId(), id);
-    EXPECT_EQ(first->remainingTime(), 0) << "the period began anew";
 }
 
 TEST_F(FormWindowTest, SpaceAndEnterPressTheFocusedButtonAndTabMovesBetweenThem) {
@@ -127,14 +105,14 @@ TEST_F(FormWindowTest, SpaceAndEnterPressTheFocusedButtonAndTabMovesBetweenThem)
     QTest::keyClick(start(), Qt::Key_Return);
     QTest::keyClick(start(), Qt::Key_Enter);
     EXPECT_EQ(finished.count(), 2);
-    EXPECT_EQ(m_window->animation().tickCount(), std::optional<std::int16_t>(0));
+    EXPECT_EQ(m_window->session().animation().tickCount(), std::optional<std::int16_t>(0));
 }
 
 TEST_F(FormWindowTest, EndStopsEveryTimerAndNoHandlerRunsAfterIt) {
     QTest::mouseClick(start(), Qt::LeftButton);
     QTest::mouseClick(end(), Qt::LeftButton);
     EXPECT_TRUE(m_window->hasEnded());
-    EXPECT_EQ(activeTimers(), (std::vector<bool>{false, false, false}));
+    EXPECT_FALSE(wake()->isActive());
     QSignalSpy finished(m_window.get(), &FormWindow::handlerFinished);
     QTest::mouseClick(start(), Qt::LeftButton);
     QTest::qWait(50);
@@ -149,7 +127,7 @@ TEST_F(FormWindowTest, AFatalErrorStopsTheHandlerAndEndsTheProgram) {
 
     EXPECT_TRUE(m_window->hasEnded());
     EXPECT_EQ(finished.count(), 0);
-    EXPECT_EQ(activeTimers(), (std::vector<bool>{false, false, false}));
+    EXPECT_FALSE(wake()->isActive());
     // The steps before the failing one ran; the later ones did not.
     EXPECT_TRUE(m_window->scene().find<Line>("Line1")->visible);
     EXPECT_FALSE(m_window->scene().find<Line>("Line3")->visible);

@@ -126,8 +126,8 @@ TEST_P(ScenePixels, HiddenElementsLeaveNoTrace) {
 }
 
 TEST_P(ScenePixels, OutlineIsInsideTheSquareInTheTextColour) {
-    SystemColours colours = SystemColours::standard();
-    colours.table[SystemColours::kWindowText] = QColor(0, 0, 255);
+    ColourTable colours = ColourTable::standard();
+    colours.table[ColourTable::kWindowText] = Rgb{0, 0, 255};
     const ScenePainter painter(QImage(), colours);
     Scene scene = makeScene();
     ASSERT_EQ(scene.set("Shape6", Property::FillColor, rgb(255, 0, 0)), Status::Ok);
@@ -262,8 +262,8 @@ class MaskPen : public ::testing::TestWithParam<MaskCase> {};
 TEST_P(MaskPen, AndsTheTextColourWithThePixelsBeneath) {
     const QColor text(0x0F, 0xF0, 0xFF);
     const QColor window(0x5A, 0xA5, 0x3C);
-    SystemColours colours = SystemColours::standard();
-    colours.table[SystemColours::kWindowText] = text;
+    ColourTable colours = ColourTable::standard();
+    colours.table[ColourTable::kWindowText] = Rgb{0x0F, 0xF0, 0xFF};
     const ScenePainter painter(QImage(), colours);
     Scene scene = makeScene();
     show(scene, {"Line4", "Line5"});
@@ -384,7 +384,11 @@ TEST_P(ScenePixels, ARepaintOfPartOfTheWindowMatchesAWholeOneThere) {
         {
             QPainter p(&part);
             p.setClipRect(dirty);
-            standardPainter().paint(p, scene, QRectF(dirty));
+            const ScenePainter& painter = standardPainter();
+            const QRect pixels = devicePixels(whole, dirty);
+            const std::array areas = {
+                PixelRect{pixels.left(), pixels.top(), pixels.right() + 1, pixels.bottom() + 1}};
+            painter.paint(p, drawingSteps(scene, painter.metrics()), areas);
         }
         // Clipped anti-aliased strokes may round their edge pixels a few levels apart.
         const QRect pixels = devicePixels(whole, dirty);

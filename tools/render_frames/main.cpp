@@ -11,16 +11,36 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QPushButton>
 #include <QStringList>
 
 #include "form_window.h"
 #include "startup.h"
-#include "virtual_clock.h"
 
 namespace {
 
 using u235::FormWindow;
-using u235::VirtualClock;
+
+// The renderer's time: an event loop that wakes the window exactly when the session asks, and
+// never late, in virtual milliseconds.
+class VirtualTime {
+public:
+    std::int64_t now() const { return m_now; }
+
+    // Lets the time run to `at`, waking the window at every moment it is due on the way.
+    void runTo(FormWindow& window, std::int64_t at) {
+        for (auto due = window.session().wakeAt(); due && *due <= at;
+             due = window.session().wakeAt()) {
+            m_now = std::max(m_now, *due);
+            window.wake();
+        }
+        m_now = at;
+        window.wake();
+    }
+
+private:
+    std::int64_t m_now = 0;
+};
 
 struct Options {
     QString outDir;
@@ -77,18 +97,19 @@ constexpr std::int64_t kBurstMs = 8850;
 constexpr std::int64_t kFlightMs = 9900;
 constexpr std::int64_t kClosingMs = 11500;
 
-int renderShots(FormWindow& window, VirtualClock& clock, const QDir& dir) {
+int renderShots(FormWindow& window, VirtualTime& time, const QDir& dir) {
     if (!save(window, dir, QStringLiteral("initial.png"))) {
         return 1;
     }
-    clock.clickCommand1();
+    window.button(0)->click();
+    const std::int64_t start = time.now();
     const std::pair<std::int64_t, const char*> shots[] = {{kGlideMs, "glide.png"},
                                                           {kCaptureMs, "capture.png"},
                                                           {kBurstMs, "burst.png"},
                                                           {kFlightMs, "flight.png"},
                                                           {kClosingMs, "closing.png"}};
     for (const auto& [at, name] : shots) {
-        clock.advance(at - clock.now());
+        time.runTo(window, start + at);
         if (!save(window, dir, QString::fromLatin1(name))) {
             return 1;
         }
@@ -96,8 +117,9 @@ int renderShots(FormWindow& window, VirtualClock& clock, const QDir& dir) {
     return 0;
 }
 
-int renderRun(FormWindow& window, VirtualClock& clock, const QDir& dir, int fps) {
-    clock.clickCommand1();
+int renderRun(FormWindow& window, VirtualTime& time, const QDir& dir, int fps) {
+    window.button(0)->click();
+    const std::int64_t start = time.now();
     // A run ends in the resting scene; a second more shows it standing.
     const std::int64_t endMs = kClosingMs + 1000;
     for (int frame = 0;; ++frame) {
@@ -105,7 +127,7 @@ int renderRun(FormWindow& window, VirtualClock& clock, const QDir& dir, int fps)
         if (at > endMs) {
             break;
         }
-        clock.advance(at - clock.now());
+        time.runTo(window, start + at);
         if (!save(window, dir,
                   QStringLiteral("frame_%1.png").arg(frame, 4, 10, QLatin1Char('0')))) {
             return 1;
@@ -131,20 +153,20 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_SCALE_FACTOR", QByteArray::number(options->scale));
     QApplication app(argc, argv);
+    // Every event takes the program's own path through the window, as a real tick would; only
+    // the time is virtual.
+    VirtualTime time;
     const std::unique_ptr<FormWindow> window =
-        u235::startWindow(u235::makeScene(), FormWindow::Ticks::External);
+        u235::startWindow(u235::makeScene(), [&time] { return time.now(); });
     if (!window) {
         return 1;
     }
-    // Every event takes the program's own path through the window, as a real tick would.
-    VirtualClock clock(window->scene(),
-                       [&window](u235::EventSource event) { window->dispatch(event); });
 
     const QDir dir(options->outDir);
     if (!dir.mkpath(QStringLiteral("."))) {
         std::fprintf(stderr, "render_frames: cannot create %s\n", qPrintable(options->outDir));
         return 1;
     }
-    return options->shots ? renderShots(*window, clock, dir)
-                          : renderRun(*window, clock, dir, options->fps);
+    return options->shots ? renderShots(*window, time, dir)
+                          : renderRun(*window, time, dir, options->fps);
 }

@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include "repaint.h"
+
 namespace u235 {
 
 namespace {
@@ -96,15 +98,6 @@ QRectF deviceArea(QPainter& painter) {
 
 }  // namespace
 
-SystemColours SystemColours::standard() {
-    SystemColours c;
-    const ColourTable scene = ColourTable::standard();
-    for (std::size_t i = 0; i < c.table.size(); ++i) {
-        c.table[i] = QColor(scene.table[i].red, scene.table[i].green, scene.table[i].blue);
-    }
-    return c;
-}
-
 bool registerSceneFonts() {
     return faces().loaded;
 }
@@ -153,45 +146,31 @@ QColor toQColor(Rgb c) {
     return QColor(c.red, c.green, c.blue);
 }
 
-ColourTable toTable(const SystemColours& colours) {
-    ColourTable t;
-    for (std::size_t i = 0; i < t.table.size(); ++i) {
-        const QColor& c = colours.table[i];
-        t.table[i] = Rgb{static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
-                         static_cast<std::uint8_t>(c.blue())};
-    }
-    return t;
-}
-
 }  // namespace
 
-ScenePainter::ScenePainter(QImage burst, SystemColours colours)
-    : m_burst(std::move(burst)), m_colours(toTable(colours)) {}
+ScenePainter::ScenePainter(QImage burst, ColourTable colours)
+    : m_burst(std::move(burst)), m_colours(colours) {}
 
 QColor ScenePainter::colour(Colour c) const {
     return toQColor(m_colours.resolve(c));
 }
 
 void ScenePainter::paint(QPainter& painter, const Scene& scene) const {
-    paint(painter, scene, QRectF());
+    paint(painter, drawingSteps(scene, m_metrics, m_colours));
 }
 
-void ScenePainter::paint(QPainter& painter, const Scene& scene, const QRectF& dirty) const {
+void ScenePainter::paint(QPainter& painter, const std::vector<draw::Step>& steps,
+                         std::span<const PixelRect> areas) const {
     if (!drawsRasterOps(painter) && !deviceArea(painter).isEmpty()) {
-        paintThroughImage(painter, scene);
+        paintThroughImage(painter, steps);
         return;
     }
+    const double ratio = painter.device()->devicePixelRatioF();
+    const DeviceScale scale = DeviceScale::ofPixelRatio(ratio);
     painter.save();
     painter.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
-    // A pixel of margin for anti-aliased edges.
-    const QRectF dirtyTwips =
-        dirty.isEmpty()
-            ? QRectF()
-            : QRectF(dirty.topLeft() * kTwipsPerPixel, dirty.size() * kTwipsPerPixel)
-                  .adjusted(-kTwipsPerPixel, -kTwipsPerPixel, kTwipsPerPixel, kTwipsPerPixel);
-    for (const draw::Step& step : drawingSteps(scene, m_metrics, m_colours)) {
-        if (!step.everywhere && !dirtyTwips.isEmpty() &&
-            !dirtyTwips.intersects(toQRect(step.bounds))) {
+    for (const draw::Step& step : steps) {
+        if (!areas.empty() && !touches(step, areas, scale)) {
             continue;
         }
         painter.save();
@@ -201,7 +180,8 @@ void ScenePainter::paint(QPainter& painter, const Scene& scene, const QRectF& di
     painter.restore();
 }
 
-void ScenePainter::paintThroughImage(QPainter& painter, const Scene& scene) const {
+void ScenePainter::paintThroughImage(QPainter& painter,
+                                     const std::vector<draw::Step>& steps) const {
     // Devices without 32-bit raster pixels (printers, pictures, GL) get the scene as a bitmap so
     // that the mask pen stays a real AND.
     const QRectF area = deviceArea(painter);
@@ -211,7 +191,7 @@ void ScenePainter::paintThroughImage(QPainter& painter, const Scene& scene) cons
     {
         QPainter offscreen(&image);
         offscreen.translate(-area.topLeft());
-        paint(offscreen, scene);
+        paint(offscreen, steps);
     }
     painter.drawImage(area.topLeft(), image);
 }

@@ -10,7 +10,7 @@ namespace {
 
 using namespace testing_support;
 
-class VirtualClockTest : public AnimationTest {
+class ClockTest : public AnimationTest {
 protected:
     void SetUp() override {
         m_clock.setObserver([this](const ClockEvent& e) { m_events.push_back(e); });
@@ -29,7 +29,7 @@ protected:
     std::vector<ClockEvent> m_events;
 };
 
-TEST_F(VirtualClockTest, NothingTicksBeforeTheFirstStartAndEndCannotBeClicked) {
+TEST_F(ClockTest, NothingTicksBeforeTheFirstStartAndEndCannotBeClicked) {
     const Snapshot before = snapshot(m_scene);
     EXPECT_FALSE(m_clock.advanceToNextTick().has_value());
     EXPECT_EQ(m_clock.now(), 0);
@@ -42,7 +42,7 @@ TEST_F(VirtualClockTest, NothingTicksBeforeTheFirstStartAndEndCannotBeClicked) {
     EXPECT_FALSE(m_animation.tickCount().has_value());
 }
 
-TEST_F(VirtualClockTest, ADisabledStartButtonRaisesNothing) {
+TEST_F(ClockTest, ADisabledStartButtonRaisesNothing) {
     m_scene.find<CommandButton>("Command1")->enabled = false;
     EXPECT_FALSE(m_clock.click(ButtonId::Command1));
     EXPECT_FALSE(m_animation.tickCount().has_value());
@@ -50,7 +50,7 @@ TEST_F(VirtualClockTest, ADisabledStartButtonRaisesNothing) {
     EXPECT_TRUE(m_events.empty());
 }
 
-TEST_F(VirtualClockTest, ObserverSeesEveryHandlerAtItsTime) {
+TEST_F(ClockTest, ObserverSeesEveryHandlerAtItsTime) {
     m_clock.advance(100);
     m_clock.clickCommand1();
     m_clock.advance(40);
@@ -66,7 +66,7 @@ TEST_F(VirtualClockTest, ObserverSeesEveryHandlerAtItsTime) {
     EXPECT_EQ(m_platform.endRequests(), 1);
 }
 
-TEST_F(VirtualClockTest, EnablingARunningTimerAgainKeepsItsPeriod) {
+TEST_F(ClockTest, EnablingARunningTimerAgainKeepsItsPeriod) {
     m_clock.clickCommand1();
     m_clock.advance(40);  // ticks at 16 and 32
     ASSERT_EQ(m_animation.tickCount(), std::optional<std::int16_t>(2));
@@ -77,7 +77,7 @@ TEST_F(VirtualClockTest, EnablingARunningTimerAgainKeepsItsPeriod) {
     EXPECT_EQ(m_animation.tickCount(), std::optional<std::int16_t>(1));
 }
 
-TEST_F(VirtualClockTest, DisablingATimerDropsItsPendingTickAndEnablingOneStartsAFreshPeriod) {
+TEST_F(ClockTest, DisablingATimerDropsItsPendingTickAndEnablingOneStartsAFreshPeriod) {
     m_clock.clickCommand1();
     m_clock.advance(2800 + 1000);  // the capture at 2800; Timer2 is due at 4000
     ASSERT_EQ(m_clock.nextTickAt(TimerId::Timer2), std::optional<std::int64_t>(4000));
@@ -89,7 +89,7 @@ TEST_F(VirtualClockTest, DisablingATimerDropsItsPendingTickAndEnablingOneStartsA
     EXPECT_EQ(m_animation.flashCount(), 0.0f);
 }
 
-TEST_F(VirtualClockTest, AdvanceDeliversTicksInTimeOrderAcrossHandovers) {
+TEST_F(ClockTest, AdvanceDeliversTicksInTimeOrderAcrossHandovers) {
     m_clock.clickCommand1();
     m_clock.advance(9000);
     EXPECT_EQ(m_clock.now(), 9000);
@@ -127,8 +127,7 @@ TEST_P(PhaseTiming, FollowsTheEffectiveIntervals) {
     Scene scene = makeScene();
     RecordingPlatform platform;
     Animation animation(scene, platform);
-    VirtualClock clock =
-        t.granularity ? VirtualClock(animation, *t.granularity) : VirtualClock(animation);
+    Clock clock = t.granularity ? Clock(animation, *t.granularity) : Clock(animation);
     std::vector<ClockEvent> events;
     clock.setObserver([&](const ClockEvent& e) { events.push_back(e); });
     EXPECT_EQ(clock.effectiveInterval(TimerId::Timer1), t.phaseOneTick);
@@ -160,7 +159,7 @@ TEST_P(PhaseTiming, FollowsTheEffectiveIntervals) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    VirtualClock, PhaseTiming,
+    Clock, PhaseTiming,
     ::testing::Values(Timing{"Default", std::nullopt, 16, 2800, 8800, 150, 11050},
                       Timing{"Millisecond", 1, 1, 175, 6175, 150, 8425},
                       Timing{"Coarse", 100, 100, 17500, 23500, 150, 25750},

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -15,26 +16,13 @@
 #include <QRectF>
 #include <QTextLayout>
 
+#include "device.h"
 #include "drawing.h"
 #include "scene.h"
 
 class QPainter;
 
 namespace u235 {
-
-/// The desktop's system colours, indexed by nn of 0x800000nn. Always the standard scheme, so the
-/// scene looks the same on every desktop, dark themes included.
-struct SystemColours {
-    std::array<QColor, 32> table;
-
-    /// The standard scheme of the scene's colour table.
-    static SystemColours standard();
-
-    static constexpr unsigned kWindowBackground = ColourTable::kWindowBackground;
-    static constexpr unsigned kWindowFrame = ColourTable::kWindowFrame;
-    static constexpr unsigned kWindowText = ColourTable::kWindowText;
-    static constexpr unsigned kButtonFace = ColourTable::kButtonFace;
-};
 
 /// Loads the embedded sans faces once and makes them answer for "MS Sans Serif"; false when they
 /// could not be loaded and the desktop's sans face stands in. Needs a QGuiApplication.
@@ -68,7 +56,9 @@ private:
 /// from the lowest layer up. Buttons are real widgets and are not painted here.
 class ScenePainter {
 public:
-    explicit ScenePainter(QImage burst, SystemColours colours = SystemColours::standard());
+    /// The standard colour scheme by default, so that the scene looks the same on every desktop,
+    /// dark themes included.
+    explicit ScenePainter(QImage burst, ColourTable colours = ColourTable::standard());
 
     /// Paints onto a painter whose coordinates are logical pixels with the origin at the client
     /// area's top-left corner; any device pixel ratio. BackColor fills the whole device. The
@@ -76,10 +66,14 @@ public:
     /// a widget's backing store); any other device gets the scene through such a bitmap.
     void paint(QPainter& painter, const Scene& scene) const;
 
-    /// The same, where only `dirty` (logical pixels) needs to be right: elements wholly outside
-    /// it are not drawn at all. A window repainting what a handler changed passes its update
-    /// rectangle here.
-    void paint(QPainter& painter, const Scene& scene, const QRectF& dirty) const;
+    /// Carries out the steps where only `areas` (device pixels) need to be right: the painter
+    /// is clipped to them by its caller, and steps that do not touch them are passed over. An
+    /// empty list of areas paints everything.
+    void paint(QPainter& painter, const std::vector<draw::Step>& steps,
+               std::span<const PixelRect> areas = {}) const;
+
+    /// The measure of the faces this painter draws with.
+    const TextMetrics& metrics() const { return m_metrics; }
 
     /// The colour a scene colour stands for now.
     QColor colour(Colour colour) const;
@@ -87,7 +81,7 @@ public:
     const QImage& burst() const { return m_burst; }
 
 private:
-    void paintThroughImage(QPainter& painter, const Scene& scene) const;
+    void paintThroughImage(QPainter& painter, const std::vector<draw::Step>& steps) const;
     void paintStep(QPainter& painter, const draw::FillArea& step) const;
     void paintStep(QPainter& painter, const draw::FillDisc& step) const;
     void paintStep(QPainter& painter, const draw::StrokeCircle& step) const;

@@ -1,4 +1,4 @@
-#include "virtual_clock.h"
+#include "clock.h"
 
 #include <algorithm>
 #include <string_view>
@@ -27,31 +27,31 @@ EventSource sourceOf(TimerId timer) {
 
 }  // namespace
 
-VirtualClock::VirtualClock(const Scene& scene, Dispatch dispatch, std::int64_t granularityMs)
+Clock::Clock(const Scene& scene, Dispatch dispatch, std::int64_t granularityMs)
     : m_scene(scene), m_dispatch(std::move(dispatch)), m_granularity(granularityMs) {
     syncTimers();
 }
 
-VirtualClock::VirtualClock(Animation& animation, std::int64_t granularityMs)
-    : VirtualClock(
+Clock::Clock(Animation& animation, std::int64_t granularityMs)
+    : Clock(
           animation.scene(), [&animation](EventSource event) { animation.handle(event); },
           granularityMs) {}
 
-const Timer* VirtualClock::sceneTimer(TimerId timer) const {
+const Timer* Clock::sceneTimer(TimerId timer) const {
     return m_scene.find<Timer>(kTimerNames[indexOf(timer)]);
 }
 
-std::int64_t VirtualClock::effectiveInterval(TimerId timer) const {
+std::int64_t Clock::effectiveInterval(TimerId timer) const {
     const Timer* t = sceneTimer(timer);
     return u235::effectiveInterval(t ? t->interval : 0, m_granularity);
 }
 
-std::optional<std::int64_t> VirtualClock::nextTickAt(TimerId timer) const {
+std::optional<std::int64_t> Clock::nextTickAt(TimerId timer) const {
     const TimerState& state = m_timers[indexOf(timer)];
     return state.running ? std::optional(state.due) : std::nullopt;
 }
 
-bool VirtualClock::click(ButtonId button) {
+bool Clock::click(ButtonId button) {
     const std::string_view name = button == ButtonId::Command1 ? "Command1" : "Command2";
     const auto* b = m_scene.find<CommandButton>(name);
     if (!b || !b->enabled) {
@@ -61,7 +61,7 @@ bool VirtualClock::click(ButtonId button) {
     return true;
 }
 
-std::optional<TimerId> VirtualClock::nextTimer() const {
+std::optional<TimerId> Clock::nextTimer() const {
     std::optional<TimerId> next;
     for (TimerId timer : {TimerId::Timer1, TimerId::Timer2, TimerId::Timer3}) {
         const TimerState& s = m_timers[indexOf(timer)];
@@ -72,13 +72,16 @@ std::optional<TimerId> VirtualClock::nextTimer() const {
     return next;
 }
 
-std::optional<std::int64_t> VirtualClock::nextTickAt() const {
+std::optional<std::int64_t> Clock::nextTickAt() const {
     const std::optional<TimerId> next = nextTimer();
     return next ? nextTickAt(*next) : std::nullopt;
 }
 
-void VirtualClock::advance(std::int64_t ms) {
-    const std::int64_t until = m_now + std::max(ms, std::int64_t{0});
+void Clock::advance(std::int64_t ms) {
+    const std::int64_t step = std::max(ms, std::int64_t{0});
+    const std::int64_t until = m_now + step;
+    // The run's time moved on its own: the wall clock's mapping moves along.
+    m_anchorRun += step;
     for (auto next = nextTimer(); next && m_timers[indexOf(*next)].due <= until;
          next = nextTimer()) {
         deliver(*next);
@@ -86,7 +89,65 @@ void VirtualClock::advance(std::int64_t ms) {
     m_now = until;
 }
 
-std::optional<TimerId> VirtualClock::advanceToNextTick() {
+std::int64_t Clock::runTimeAt(std::int64_t wallMs) const {
+    if (m_paused) {
+        return m_anchorRun;
+    }
+    return m_anchorRun + std::max(wallMs - m_anchorWall, std::int64_t{0}) / m_slowdown;
+}
+
+void Clock::anchor(std::int64_t wallMs) {
+    m_anchorRun = m_now;
+    m_anchorWall = wallMs;
+}
+
+void Clock::advanceTo(std::int64_t wallMs) {
+    if (const std::optional<std::int64_t> wake = wakeAt(); wake && wallMs - *wake > kMaxCatchUpMs) {
+        // Back after a long gap: what lies beyond the catch-up is not the run's time.
+        m_anchorWall += wallMs - *wake - kMaxCatchUpMs;
+    }
+    const std::int64_t until = runTimeAt(wallMs);
+    for (auto next = nextTimer(); next && m_timers[indexOf(*next)].due <= until;
+         next = nextTimer()) {
+        deliver(*next);
+    }
+    m_now = std::max(m_now, until);
+}
+
+std::optional<std::int64_t> Clock::wakeAt() const {
+    const std::optional<std::int64_t> due = nextTickAt();
+    if (!due || m_paused) {
+        return std::nullopt;
+    }
+    return m_anchorWall + (*due - m_anchorRun) * m_slowdown;
+}
+
+void Clock::setPaused(bool paused, std::int64_t wallMs) {
+    if (paused == m_paused) {
+        return;
+    }
+    advanceTo(wallMs);
+    m_paused = paused;
+    anchor(wallMs);
+}
+
+bool Clock::step(std::int64_t wallMs) {
+    if (!m_paused) {
+        return false;
+    }
+    const bool stepped = advanceToNextTick().has_value();
+    anchor(wallMs);
+    return stepped;
+}
+
+int Clock::setSlowdown(int slowdown, std::int64_t wallMs) {
+    advanceTo(wallMs);
+    anchor(wallMs);
+    m_slowdown = std::clamp(slowdown, 1, kMaxSlowdown);
+    return m_slowdown;
+}
+
+std::optional<TimerId> Clock::advanceToNextTick() {
     const std::optional<TimerId> next = nextTimer();
     if (next) {
         deliver(*next);
@@ -94,7 +155,7 @@ std::optional<TimerId> VirtualClock::advanceToNextTick() {
     return next;
 }
 
-void VirtualClock::deliver(TimerId timer) {
+void Clock::deliver(TimerId timer) {
     TimerState& state = m_timers[indexOf(timer)];
     m_now = state.due;
     // The period runs on from the due time; should the handler disable the timer, the sync after
@@ -103,7 +164,7 @@ void VirtualClock::deliver(TimerId timer) {
     run(sourceOf(timer));
 }
 
-void VirtualClock::run(EventSource source) {
+void Clock::run(EventSource source) {
     m_dispatch(source);
     syncTimers();
     if (m_observer) {
@@ -111,7 +172,7 @@ void VirtualClock::run(EventSource source) {
     }
 }
 
-void VirtualClock::syncTimers() {
+void Clock::syncTimers() {
     for (TimerId timer : {TimerId::Timer1, TimerId::Timer2, TimerId::Timer3}) {
         const Timer* t = sceneTimer(timer);
         const bool enabled = t && t->enabled;

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "animation.h"
+#include "clock.h"
+#include "device.h"
+#include "drawing.h"
+#include "scene.h"
+
+namespace u235 {
+
+/// What a front end carries out after it handed the session a click, a key or the time.
+struct Outcome {
+    /// How many handlers ran.
+    int handled = 0;
+    /// The buttons and labels whose properties changed, by their index in the scene's elements:
+    /// the front end's own controls and the screen reader follow them.
+    std::vector<std::size_t> changedControls;
+    /// The program ended just now (Ende): the front end closes.
+    bool ended = false;
+    /// A fatal run-time error ended the program just now; its German text for the report.
+    std::optional<std::string> fatal;
+};
+
+/// The program between a front end and the scene: it owns the scene, Form1's handlers, the one
+/// clock, whether the program has ended and the fatal error. A front end hands it clicks and its
+/// monotonic wall time in milliseconds, wakes it when wakeAt() says, carries out each Outcome
+/// with its own means, and paints the steps that takeDamage() names as changed. Every rule
+/// around the handlers lives here, once for every front end.
+class Session : private Platform {
+public:
+    /// The scene as the program starts, and the measure of the faces the front end draws with
+    /// (it must outlive the session). The wall clock starts at 0.
+    Session(Scene scene, const TextMetrics& metrics);
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    ~Session() override;
+
+    const Scene& scene() const { return m_scene; }
+    const Animation& animation() const { return m_animation; }
+    const Clock& clock() const { return m_clock; }
+
+    /// Clicks a button at wallMs, after the ticks due by then; a disabled one does nothing.
+    Outcome click(ButtonId button, std::int64_t wallMs);
+    /// The wall clock reads wallMs: delivers the ticks due by then.
+    Outcome advanceTo(std::int64_t wallMs);
+    /// When the front end should hand over its time next; empty while nothing is due (at rest,
+    /// paused, or ended): nothing runs then.
+    std::optional<std::int64_t> wakeAt() const;
+
+    /// True once the program has ended, by Ende or by a fatal error; nothing runs after that.
+    bool ended() const { return m_ended; }
+    /// The fatal run-time error's text, once one ended the program.
+    const std::optional<std::string>& fatalError() const { return m_fatal; }
+
+    /// The steps that paint the scene as it is now.
+    const std::vector<draw::Step>& steps() const;
+    /// What changed on a device of that scale and extent since the last call, in device pixels
+    /// with the margin of anti-aliased edges, and taken as painted from now on. The first call,
+    /// a call after invalidate() and one with another scale or extent name the whole device.
+    std::vector<PixelRect> takeDamage(DeviceScale scale, const PixelRect& device);
+    /// The device lost what it showed (a canvas resized, a window exposed anew).
+    void invalidate() { m_painted.reset(); }
+
+private:
+    void endProgram() override;
+    void dispatch(EventSource event);
+    Outcome outcome();
+
+    struct Painted {
+        std::vector<draw::Step> steps;
+        DeviceScale scale;
+        PixelRect device;
+    };
+
+    Scene m_scene;
+    const TextMetrics& m_metrics;
+    Animation m_animation;
+    Clock m_clock;
+    int m_handled = 0;
+    bool m_ended = false;
+    bool m_endReported = false;
+    std::optional<std::string> m_fatal;
+    std::vector<Element> m_published;  // the controls as the last outcome left them
+    mutable std::optional<std::vector<draw::Step>> m_steps;
+    std::optional<Painted> m_painted;
+};
+
+}  // namespace u235

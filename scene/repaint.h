@@ -1,0 +1,31 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "device.h"
+#include "drawing.h"
+
+namespace u235 {
+
+/// Device pixels around a step's bounds that its anti-aliased edges may still touch.
+inline constexpr int kRepaintMarginPixels = 2;
+
+/// The whole device pixels a step with these bounds (in twips) may touch: its bounds widened to
+/// whole pixels, and the margin around them.
+PixelRect inkArea(const Rect& bounds, DeviceScale scale);
+
+/// Where two lists of steps paint differently, in device pixels: the ink areas of every step
+/// that only one of them has, clipped to the device. Empty when they paint the same; the whole
+/// device when a step that covers everything (the window's colour) changed. Both the clip of a
+/// partial repaint and the choice of its steps (touches) derive from these areas, so the two
+/// cannot disagree.
+std::vector<PixelRect> changedAreas(const std::vector<draw::Step>& before,
+                                    const std::vector<draw::Step>& after, DeviceScale scale,
+                                    const PixelRect& device);
+
+/// Whether a step may paint a pixel of the areas: a partial repaint must carry out exactly the
+/// steps for which this holds.
+bool touches(const draw::Step& step, std::span<const PixelRect> areas, DeviceScale scale);
+
+}  // namespace u235
