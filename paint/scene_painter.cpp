@@ -19,8 +19,6 @@ namespace u235 {
 
 namespace {
 
-constexpr double kTwipsPerPoint = 20.0;
-constexpr double kPixelsPerPoint = 96.0 / 72.0;
 // Beyond this a font size only costs memory: nothing of the scene is that large.
 constexpr double kLargestPoints = 2160.0;
 constexpr const char* kSceneFace = "MS Sans Serif";

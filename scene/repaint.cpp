@@ -23,12 +23,12 @@ std::vector<PixelRect> changedAreas(const std::vector<draw::Step>& before,
                             const std::vector<draw::Step>& other) {
         std::vector<bool> matched(other.size(), false);
         for (const draw::Step& step : some) {
-            const auto match = std::ranges::find_if(other, [&](const draw::Step& candidate) {
-                const auto i = static_cast<std::size_t>(&candidate - other.data());
-                return !matched[i] && candidate == step;
-            });
-            if (match != other.end()) {
-                matched[static_cast<std::size_t>(match - other.begin())] = true;
+            std::size_t i = 0;
+            while (i < other.size() && (matched[i] || !(other[i] == step))) {
+                ++i;
+            }
+            if (i < other.size()) {
+                matched[i] = true;
                 continue;
             }
             everything = everything || step.everywhere;
@@ -51,7 +51,9 @@ bool touches(const draw::Step& step, std::span<const PixelRect> areas, DeviceSca
         return !areas.empty();
     }
     const PixelRect ink = inkArea(step.bounds, scale);
-    return std::ranges::any_of(areas, [&](const PixelRect& area) { return ink.intersects(area); });
+    // Emscripten's standard library has no std::ranges algorithms.
+    return std::any_of(areas.begin(), areas.end(),
+                       [&](const PixelRect& area) { return ink.intersects(area); });
 }
 
 }  // namespace u235

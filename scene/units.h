@@ -23,6 +23,12 @@ constexpr double verticalUnitsToTwips(float units) {
     return static_cast<double>(units);
 }
 
+/// Twips per point of a font's size: a point is 1/72 inch.
+inline constexpr double kTwipsPerPoint = 20.0;
+
+/// Logical pixels per point: fonts are sized at 96 dpi, whatever the desktop's font DPI.
+inline constexpr double kPixelsPerPoint = kTwipsPerPoint / kTwipsPerPixel;
+
 /// Twips in logical pixels.
 constexpr double twipsToPixels(double twips) {
     return twips / kTwipsPerPixel;

@@ -5,8 +5,22 @@ loader) and the page's script inline. Nothing in the result refers to another fi
 
 import argparse
 import base64
+import json
 import pathlib
 import sys
+
+from fontTools.ttLib import TTFont
+
+# The family under which the page embeds the faces.
+FACE = "U235 Sans"
+
+
+def underline(path: pathlib.Path) -> dict:
+    """Where the face underlines, in ems below the baseline: the top of the line and its
+    thickness, as its own post table has them."""
+    font = TTFont(str(path))
+    post, units = font["post"], font["head"].unitsPerEm
+    return {"top": -post.underlinePosition / units, "thickness": post.underlineThickness / units}
 
 
 def data_url(path: pathlib.Path, mime: str) -> str:
@@ -25,9 +39,13 @@ def main() -> int:
     a = p.parse_args()
 
     fonts = "\n".join(
-        "@font-face { font-family: 'U235 Sans'; font-weight: %d; font-style: normal; "
-        "font-display: block; src: url(%s) format('woff2'); }" % (weight, data_url(path, "font/woff2"))
+        "@font-face { font-family: '%s'; font-weight: %d; font-style: normal; "
+        "font-display: block; src: url(%s) format('woff2'); }"
+        % (FACE, weight, data_url(path, "font/woff2"))
         for weight, path in ((400, a.regular), (700, a.bold)))
+    fonts += "\n:root { --u235-face: '%s'; }" % FACE
+    build = json.dumps({"face": FACE,
+                        "underline": {"regular": underline(a.regular), "bold": underline(a.bold)}})
     page_script = a.script.read_text(encoding="utf-8").replace(
         "'u235:picture'", "'" + data_url(a.picture, "image/jpeg") + "'", 1)
     if "u235:picture" in page_script:
@@ -35,6 +53,7 @@ def main() -> int:
 
     html = a.template.read_text(encoding="utf-8")
     for mark, text in (("/*u235:fonts*/", fonts),
+                       ("/*u235:build*/", inline_script(build)),
                        ("/*u235:style*/", a.style.read_text(encoding="utf-8")),
                        ("/*u235:module*/", inline_script(a.module.read_text(encoding="utf-8"))),
                        ("/*u235:page*/", inline_script(page_script))):
