@@ -30,17 +30,6 @@ public:
     /// delivers the event.
     void handle(EventSource event);
 
-    /// Click of Command1 ("Start" / "Nochmal").
-    void onCommand1Click();
-    /// Click of Command2 ("Ende").
-    void onCommand2Click();
-    /// Tick of Timer1: phase 1, the neutron's approach and capture.
-    void onTimer1();
-    /// Tick of Timer2: phase 2, the pause and the burst.
-    void onTimer2();
-    /// Tick of Timer3: phase 3, the fragments fly apart.
-    void onTimer3();
-
     /// TickCount: empty until the first Start.
     std::optional<std::int16_t> tickCount() const { return m_tickCount; }
     /// FlashCount.
@@ -49,6 +38,17 @@ public:
     const Scene& scene() const { return m_scene; }
 
 private:
+    // Click of Command1 ("Start" / "Nochmal").
+    void onCommand1Click();
+    // Click of Command2 ("Ende").
+    void onCommand2Click();
+    // Tick of Timer1: phase 1, the neutron's approach and capture.
+    void onTimer1();
+    // Tick of Timer2: phase 2, the pause and the burst.
+    void onTimer2();
+    // Tick of Timer3: phase 3, the fragments fly apart.
+    void onTimer3();
+
     Scene& m_scene;
     Platform& m_platform;
     std::optional<std::int16_t> m_tickCount;

@@ -465,7 +465,7 @@ TEST(StartHandler, ChangesTheElementsInItsOrder) {
         }
         const Snapshot before = snapshot(base);
         Scene started(base.form(), base.elements());
-        Animation(started, platform).onCommand1Click();
+        Animation(started, platform).handle(EventSource::Command1);
         const Snapshot after = snapshot(started);
 
         for (const std::string& missing : elements) {
@@ -475,7 +475,7 @@ TEST(StartHandler, ChangesTheElementsInItsOrder) {
             Scene damaged = base.without(missing);
             Animation damagedAnimation(damaged, platform);
             try {
-                damagedAnimation.onCommand1Click();
+                damagedAnimation.handle(EventSource::Command1);
                 ADD_FAILURE() << "no FatalError without " << missing;
             } catch (const FatalError& e) {
                 EXPECT_EQ(e.element(), missing);

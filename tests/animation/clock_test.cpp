@@ -104,6 +104,90 @@ TEST_F(ClockTest, AdvanceDeliversTicksInTimeOrderAcrossHandovers) {
     EXPECT_EQ(m_events.back().at, 8950);
 }
 
+// The wall clock of a front end: how its time becomes the run's.
+class WallClockTest : public ClockTest {
+protected:
+    // A front end that wakes the clock exactly when asked, up to wall time `until`.
+    void runTo(std::int64_t until) {
+        for (auto at = m_clock.wakeAt(); at && *at <= until; at = m_clock.wakeAt()) {
+            m_clock.advanceTo(*at);
+        }
+        m_clock.advanceTo(until);
+    }
+    int tickCount() const { return m_animation.tickCount().value_or(-1); }
+};
+
+TEST_F(WallClockTest, OnTimeTheWallAndTheRunKeepTheSameTime) {
+    m_clock.advanceTo(1000);
+    m_clock.clickCommand1();
+    EXPECT_EQ(m_clock.wakeAt(), std::optional<std::int64_t>(1016));
+    runTo(1000 + 2800);
+    EXPECT_EQ(timesOf(EventSource::Timer1).size(), 175u);
+    EXPECT_EQ(timesOf(EventSource::Timer1).back(), 3800);
+    EXPECT_EQ(m_clock.now(), 3800);
+}
+
+TEST_F(WallClockTest, ALateWakeRunsOnAQuarterSecondAndResumesWhereTheRunStood) {
+    m_clock.clickCommand1();
+    m_clock.advanceTo(8);
+    // Away for ten seconds (a hidden page, a suspended machine) while tick 1 was due at 16.
+    m_clock.advanceTo(10'016);
+    // 16 + 250 ms of the run: ticks at 16, 32, ..., 256.
+    EXPECT_EQ(tickCount(), 16);
+    EXPECT_EQ(m_clock.now(), 266);
+    EXPECT_EQ(m_clock.wakeAt(), std::optional<std::int64_t>(10'016 + 6));
+    // From there on the wall and the run go together again.
+    runTo(10'016 + 6 + 16 * 10);
+    EXPECT_EQ(tickCount(), 27);
+}
+
+TEST_F(WallClockTest, APausedRunDeliversNothingAndDoesNotCountTheTimePaused) {
+    m_clock.clickCommand1();
+    runTo(38);  // ticks at 16 and 32; the next is due in 10 ms
+    m_clock.setPaused(true, 38);
+    EXPECT_TRUE(m_clock.paused());
+    EXPECT_FALSE(m_clock.wakeAt().has_value());
+    m_clock.advanceTo(600'000);
+    EXPECT_EQ(tickCount(), 2);
+    m_clock.setPaused(true, 600'000);  // again: nothing changes
+    m_clock.setPaused(false, 600'000);
+    EXPECT_EQ(m_clock.wakeAt(), std::optional<std::int64_t>(600'010));
+    runTo(600'010);
+    EXPECT_EQ(tickCount(), 3);
+}
+
+TEST_F(WallClockTest, AStepWhilePausedDeliversTheNextTickOnly) {
+    EXPECT_FALSE(m_clock.step(0)) << "not paused";
+    m_clock.setPaused(true, 0);
+    EXPECT_FALSE(m_clock.step(0)) << "at rest nothing is due";
+    m_clock.clickCommand1();
+    ASSERT_TRUE(m_clock.step(5000));
+    EXPECT_EQ(tickCount(), 1);
+    EXPECT_EQ(m_clock.now(), 16);
+    EXPECT_TRUE(m_clock.paused());
+    m_clock.advanceTo(9000);
+    EXPECT_EQ(tickCount(), 1);
+    // Going on, the next tick is a whole period after the stepped one.
+    m_clock.setPaused(false, 9000);
+    EXPECT_EQ(m_clock.wakeAt(), std::optional<std::int64_t>(9016));
+}
+
+TEST_F(WallClockTest, SlowMotionStretchesTheTimeBetweenTicksNotTheirNumber) {
+    EXPECT_EQ(m_clock.setSlowdown(4, 0), 4);
+    m_clock.clickCommand1();
+    EXPECT_EQ(m_clock.wakeAt(), std::optional<std::int64_t>(64));
+    runTo(4 * 2800 - 1);
+    EXPECT_EQ(timesOf(EventSource::Timer1).size(), 174u);
+    runTo(4 * 2800);
+    EXPECT_EQ(timesOf(EventSource::Timer1).size(), 175u) << "the capture, four times later";
+    EXPECT_EQ(m_clock.now(), 2800);
+    // Back to the specified pace from here; never faster, never slower than an eighth.
+    EXPECT_EQ(m_clock.setSlowdown(1, 4 * 2800), 1);
+    EXPECT_EQ(m_clock.wakeAt(), std::optional<std::int64_t>(4 * 2800 + 1200));
+    EXPECT_EQ(m_clock.setSlowdown(0, 4 * 2800), 1);
+    EXPECT_EQ(m_clock.setSlowdown(16, 4 * 2800), 8);
+}
+
 struct Timing {
     const char* name;
     std::optional<std::int64_t> granularity;  // empty: the default

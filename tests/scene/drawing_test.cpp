@@ -9,23 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include "fixed_metrics.h"
 #include "scene.h"
 
 namespace u235 {
 namespace {
 
-// Every character 100 twips wide (umlauts count once), every line 200 twips high.
-class FixedMetrics : public TextMetrics {
-public:
-    double advance(const Font&, std::string_view text) const override {
-        double width = 0;
-        for (const char c : text) {
-            width += (static_cast<unsigned char>(c) & 0xC0) == 0x80 ? 0 : 100;
-        }
-        return width;
-    }
-    double lineHeight(const Font&) const override { return 200; }
-};
+using testing_support::FixedMetrics;
 
 constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kBlack{0, 0, 0};

@@ -1,0 +1,110 @@
+// A window that repaints only what changed shows, at every event of a run, exactly what a whole
+// repaint of the same moment shows: the clip and the choice of steps follow the session's areas.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <gtest/gtest.h>
+
+#include "burst_picture.h"
+#include "scene_painter.h"
+#include "session.h"
+
+namespace u235 {
+namespace {
+
+// Qt rasterises an anti-aliased edge under a clip a few levels apart from the same edge
+// unclipped; a step left out or erased differs by far more.
+constexpr int kClippedEdgeLevels = 8;
+
+// How many pixels differ by more than that, and the box around them; empty if none.
+std::string differences(const QImage& a, const QImage& b) {
+    int count = 0;
+    QRect box;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q))}) > kClippedEdgeLevels) {
+                ++count;
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    if (count == 0) {
+        return {};
+    }
+    return std::to_string(count) + " device pixels differ within " + std::to_string(box.x()) + "," +
+           std::to_string(box.y()) + " " + std::to_string(box.width()) + "x" +
+           std::to_string(box.height());
+}
+
+class PartialRepaint : public ::testing::TestWithParam<double> {
+protected:
+    QImage blank() const {
+        QImage image(QSize(994, 760) * GetParam(), QImage::Format_RGB32);
+        image.setDevicePixelRatio(GetParam());
+        image.fill(Qt::green);
+        return image;
+    }
+
+    // Paints the areas (device pixels) of the steps onto the image, clipped to them.
+    void paint(QImage& image, const std::vector<draw::Step>& steps,
+               const std::vector<PixelRect>& areas) const {
+        const double ratio = GetParam();
+        QPainterPath clip;
+        // The areas overlap: their union, not their odd-even overlay.
+        clip.setFillRule(Qt::WindingFill);
+        for (const PixelRect& a : areas) {
+            clip.addRect(
+                QRectF(a.left / ratio, a.top / ratio, a.width() / ratio, a.height() / ratio));
+        }
+        QPainter painter(&image);
+        painter.setClipPath(clip);
+        m_painter.paint(painter, steps, areas);
+    }
+
+    const ScenePainter m_painter{loadBurstPicture()};
+};
+
+TEST_P(PartialRepaint, EqualsAWholeRepaintAtEveryEventOfARun) {
+    const double ratio = GetParam();
+    const DeviceScale scale = DeviceScale::ofPixelRatio(ratio);
+    const PixelRect device{0, 0, int(994 * ratio), int(760 * ratio)};
+    Session session(makeScene(), m_painter.metrics());
+    QImage shown = blank();
+    paint(shown, session.steps(), session.takeDamage(scale, device));
+
+    session.click(ButtonId::Command1, 0);
+    int events = 0;
+    for (;;) {
+        std::vector<PixelRect> damage = session.takeDamage(scale, device);
+        if (!damage.empty()) {
+            paint(shown, session.steps(), damage);
+        }
+        QImage whole = blank();
+        paint(whole, session.steps(), {device});
+        ASSERT_EQ(differences(shown, whole), "")
+            << "after event " << events << " at " << session.clock().now() << " ms";
+        const std::optional<std::int64_t> next = session.wakeAt();
+        if (!next) {
+            break;
+        }
+        session.advanceTo(*next);
+        ++events;
+    }
+    // The Start and 175 + 5 + 15 ticks.
+    EXPECT_EQ(events, 195);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpr, PartialRepaint, ::testing::Values(1.0, 2.0),
+                         [](const auto& info) { return "x" + std::to_string(int(info.param)); });
+
+}  // namespace
+}  // namespace u235
