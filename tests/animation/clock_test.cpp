@@ -173,19 +173,21 @@ TEST_F(WallClockTest, AStepWhilePausedDeliversTheNextTickOnly) {
 }
 
 TEST_F(WallClockTest, SlowMotionStretchesTheTimeBetweenTicksNotTheirNumber) {
+    // The capture, at 2800 ms of the run, at a quarter of the pace.
+    constexpr std::int64_t kCapture = 4 * std::int64_t{2800};
     EXPECT_EQ(m_clock.setSlowdown(4, 0), 4);
     m_clock.clickCommand1();
     EXPECT_EQ(m_clock.wakeAt(), std::optional<std::int64_t>(64));
-    runTo(4 * 2800 - 1);
+    runTo(kCapture - 1);
     EXPECT_EQ(timesOf(EventSource::Timer1).size(), 174u);
-    runTo(4 * 2800);
+    runTo(kCapture);
     EXPECT_EQ(timesOf(EventSource::Timer1).size(), 175u) << "the capture, four times later";
     EXPECT_EQ(m_clock.now(), 2800);
     // Back to the specified pace from here; never faster, never slower than an eighth.
-    EXPECT_EQ(m_clock.setSlowdown(1, 4 * 2800), 1);
-    EXPECT_EQ(m_clock.wakeAt(), std::optional<std::int64_t>(4 * 2800 + 1200));
-    EXPECT_EQ(m_clock.setSlowdown(0, 4 * 2800), 1);
-    EXPECT_EQ(m_clock.setSlowdown(16, 4 * 2800), 8);
+    EXPECT_EQ(m_clock.setSlowdown(1, kCapture), 1);
+    EXPECT_EQ(m_clock.wakeAt(), std::optional<std::int64_t>(kCapture + 1200));
+    EXPECT_EQ(m_clock.setSlowdown(0, kCapture), 1);
+    EXPECT_EQ(m_clock.setSlowdown(16, kCapture), 8);
 }
 
 struct Timing {
