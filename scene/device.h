@@ -37,6 +37,14 @@ struct PixelRect {
         return PixelRect{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
                          std::min(bottom, o.bottom)};
     }
+    /// The smallest rectangle that holds both.
+    constexpr PixelRect operator|(const PixelRect& o) const {
+        return PixelRect{std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
+                         std::max(bottom, o.bottom)};
+    }
+    constexpr bool contains(const PixelRect& o) const {
+        return left <= o.left && top <= o.top && o.right <= right && o.bottom <= bottom;
+    }
     friend constexpr bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 

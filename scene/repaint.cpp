@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 namespace u235 {
 
@@ -11,6 +13,46 @@ PixelRect inkArea(const Rect& bounds, DeviceScale scale) {
                      static_cast<int>(std::ceil(bounds.right() * scale.x)) + kRepaintMarginPixels,
                      static_cast<int>(std::ceil(bounds.bottom() * scale.y)) + kRepaintMarginPixels};
 }
+
+namespace {
+
+// Grows each area over the whole ink area of every step it touches, and merges areas that come
+// to overlap, until no area cuts through a step (but at the device's edge, where a whole repaint
+// cuts it as well). Each round only grows areas, inside the device, so it ends.
+std::vector<PixelRect> wholeShapes(std::vector<PixelRect> areas,
+                                   const std::vector<draw::Step>& steps, DeviceScale scale,
+                                   const PixelRect& device) {
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (PixelRect& area : areas) {
+            for (const draw::Step& step : steps) {
+                if (step.everywhere) {
+                    continue;
+                }
+                const PixelRect ink = inkArea(step.bounds, scale) & device;
+                if (ink.intersects(area) && !area.contains(ink)) {
+                    area = area | ink;
+                    grown = true;
+                }
+            }
+        }
+        // Overlapping areas become one, so that each pixel is repainted once.
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            for (std::size_t j = i + 1; j < areas.size();) {
+                if (areas[i].intersects(areas[j])) {
+                    areas[i] = areas[i] | areas[j];
+                    areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+                    grown = true;
+                } else {
+                    ++j;
+                }
+            }
+        }
+    }
+    return areas;
+}
+
+}  // namespace
 
 std::vector<PixelRect> changedAreas(const std::vector<draw::Step>& before,
                                     const std::vector<draw::Step>& after, DeviceScale scale,
@@ -43,7 +85,7 @@ std::vector<PixelRect> changedAreas(const std::vector<draw::Step>& before,
     if (everything) {
         return device.isEmpty() ? std::vector<PixelRect>{} : std::vector<PixelRect>{device};
     }
-    return areas;
+    return wholeShapes(std::move(areas), after, scale, device);
 }
 
 bool touches(const draw::Step& step, std::span<const PixelRect> areas, DeviceScale scale) {

@@ -16,10 +16,13 @@ inline constexpr int kRepaintMarginPixels = 2;
 PixelRect inkArea(const Rect& bounds, DeviceScale scale);
 
 /// Where two lists of steps paint differently, in device pixels: the ink areas of every step
-/// that only one of them has, clipped to the device. Empty when they paint the same; the whole
+/// that only one of them has, clipped to the device, each grown until it holds the whole ink
+/// area of every step of `after` that it touches. Empty when they paint the same; the whole
 /// device when a step that covers everything (the window's colour) changed. Both the clip of a
 /// partial repaint and the choice of its steps (touches) derive from these areas, so the two
-/// cannot disagree.
+/// cannot disagree; and no area's edge cuts through a shape it repaints (the canvas and Qt
+/// anti-alias a shape cut by a clip a little differently than a whole one, so a shape repainted
+/// in part would not match the same shape painted whole).
 std::vector<PixelRect> changedAreas(const std::vector<draw::Step>& before,
                                     const std::vector<draw::Step>& after, DeviceScale scale,
                                     const PixelRect& device);

@@ -1,5 +1,6 @@
 # Renders the reference pictures with render_frames --shots into OUT and compares each with the
-# committed one in PICTURES, pixel for pixel: the pictures are what the window shows, and any
+# committed one in PICTURES, pixel for pixel, for every moment that PICTURES/moments.json lists
+# (the list render_frames is built with): the pictures are what the window shows, and any
 # change to what a pupil sees shows up here. A deliberate change is committed by regenerating
 # them with tools/make_pictures.sh.
 file(REMOVE_RECURSE "${OUT}")
@@ -7,8 +8,12 @@ execute_process(COMMAND "${RENDER}" "${OUT}" --shots RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "render_frames failed with ${rc}")
 endif()
+file(READ "${PICTURES}/moments.json" moments)
+string(JSON count LENGTH "${moments}")
+math(EXPR last "${count} - 1")
 set(failed "")
-foreach(name initial glide capture burst flight closing)
+foreach(i RANGE ${last})
+    string(JSON name GET "${moments}" ${i} picture)
     if(NOT EXISTS "${OUT}/${name}.png")
         message(FATAL_ERROR "${name}.png is missing")
     endif()

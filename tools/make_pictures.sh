@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Regenerates the README's pictures from the program itself: the four moments of a run as PNG
-# (docs/pictures/*.png) and the whole run as an animated GIF, half size (docs/pictures/run.gif).
+# Regenerates the README's pictures from the program itself: the moments of a run that
+# docs/pictures/moments.json lists, as PNG (docs/pictures/*.png), and the whole run as an animated
+# GIF, half size (docs/pictures/run.gif).
 # Needs a build with the tools (cmake --preset release && cmake --build --preset release) and
 # ImageMagick for the GIF.
 set -euo pipefail

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -199,27 +200,27 @@ public:
         m_session.invalidate();
     }
 
-    /// Paints what changed since the last paint: the areas the session names, clipped to them.
+    /// Paints what changed since the last paint: each area the session names in turn, clipped
+    /// to it, so that every clip is a plain rectangle as that of a whole repaint is. The areas
+    /// hold every shape they touch whole, so a part repainted equals the whole pixel for pixel.
     void paint() {
         if (m_session.ended()) {
             return;
         }
         const std::vector<PixelRect> damage = m_session.takeDamage(m_scale, m_device);
-        if (damage.empty()) {
-            return;
-        }
-        u235js_begin_paint(m_scale.x, m_scale.y);
-        for (const PixelRect& area : damage) {
-            u235js_clip_rect(area.left, area.top, area.width(), area.height());
-        }
-        u235js_begin_clip();
         const CanvasBackend backend(m_scale);
-        for (const draw::Step& step : m_session.steps()) {
-            if (touches(step, damage, m_scale)) {
-                std::visit(backend, step.operation);
+        for (const PixelRect& area : damage) {
+            u235js_begin_paint(m_scale.x, m_scale.y);
+            u235js_clip_rect(area.left, area.top, area.width(), area.height());
+            u235js_begin_clip();
+            const std::span<const PixelRect> one(&area, 1);
+            for (const draw::Step& step : m_session.steps()) {
+                if (touches(step, one, m_scale)) {
+                    std::visit(backend, step.operation);
+                }
             }
+            u235js_end_clip();
         }
-        u235js_end_clip();
     }
 
 private:

@@ -1,7 +1,7 @@
 // A window that repaints only what changed shows, at every event of a run, exactly what a whole
 // repaint of the same moment shows: the clip and the choice of steps follow the session's areas.
-#include <algorithm>
-#include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,11 +18,9 @@
 namespace u235 {
 namespace {
 
-// Qt rasterises an anti-aliased edge under a clip a few levels apart from the same edge
-// unclipped; a step left out or erased differs by far more.
-constexpr int kClippedEdgeLevels = 8;
-
-// How many pixels differ by more than that, and the box around them; empty if none.
+// How many pixels differ, and the box around them; empty if none. Exactly: the session's areas
+// never cut through a shape they repaint (Qt anti-aliases an edge under a clip a few levels apart
+// from the same edge unclipped), so a part repainted is pixel for pixel a whole one.
 std::string differences(const QImage& a, const QImage& b) {
     int count = 0;
     QRect box;
@@ -30,8 +28,7 @@ std::string differences(const QImage& a, const QImage& b) {
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y);
             const QRgb q = b.pixel(x, y);
-            if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                          std::abs(qBlue(p) - qBlue(q))}) > kClippedEdgeLevels) {
+            if (qRed(p) != qRed(q) || qGreen(p) != qGreen(q) || qBlue(p) != qBlue(q)) {
                 ++count;
                 box |= QRect(x, y, 1, 1);
             }

@@ -46,6 +46,13 @@ const std::vector<RepaintCase>& repaintCases() {
          [](Scene& s) { ASSERT_EQ(s.move("Shape6", 100.0f), Status::Ok); },
          {PixelRect{14, 336, 35, 356}, PixelRect{22, 336, 43, 356}},
          {kTitle, PixelRect{70, 300, 994, 760}}},
+        // Moved to 3240 scene units, the neutron's area (box and margin, 255 to 309 px) reaches
+        // the nucleus's edge (its disc from 308 px): the area takes in the whole disc, 308 to
+        // 416 px across and 288 to 396 px down, and no clip cuts through it.
+        {"ADiscTouchingTheNucleus",
+         [](Scene& s) { ASSERT_EQ(s.move("Shape6", 3240.0f), Status::Ok); },
+         {PixelRect{308, 288, 416, 396}},
+         {kTitle, PixelRect{0, 420, 994, 760}}},
         // Label13, 552 to 881 px across and 296 to 401 px down, appears.
         {"ALabelShown",
          [](Scene& s) { show(s, "Label13"); },

@@ -1,50 +1,137 @@
-// The browser edition paints the same picture as the desktop: at the four states of the README,
-// a screenshot of the page at the designed size against the desktop painter's frame of the same
-// moment (docs/pictures, made by tools/render_frames). Playwright's fake clock drives the page's
-// requestAnimationFrame, timers and performance.now(), so each state is reached exactly, at the
-// same virtual milliseconds after Start as the desktop frames.
+// The browser edition paints the same picture as the desktop: at every moment of
+// docs/pictures/moments.json, a screenshot of the page at the designed size against the desktop
+// painter's frame of the same moment (made by tools/render_frames from the same list), tile by
+// tile, so that one missing line or misplaced disc fails however small it is next to the whole
+// frame. Playwright's fake clock drives the page's requestAnimationFrame, timers and
+// performance.now(), so each moment is reached exactly, at the same virtual milliseconds after
+// Start as the desktop frame, with every tick due by then painted.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 
-import { countDifferentPixels, openPage, picturesDir, useBrowser } from './support.mjs';
+import {
+  openPage, picturesDir, referenceMoments, tileDifferences, useBrowser,
+} from './support.mjs';
 
 useBrowser();
 
-// At most this share of pixels may differ by more than 64 levels in a channel: text edges and
-// the buttons' faces are each toolkit's own.
-const kMostDifferent = 0.01;
+// The pictures are compared in tiles of 16 x 16 pixels. In each tile, few pixels may differ by
+// more than 64 levels in a channel (missing, extra or misplaced things), and the tile's mean
+// colour may differ only a little in each channel (a wrong colour, which a nucleus of 192 red
+// instead of 255 is, 63 levels off). What each kind of tile holds was measured, Debian's Chromium
+// 156 against Qt 6.4 at every moment, and given room to spare:
+//  - shapes, the burst picture and the background: Chromium and Qt fill and stroke them alike,
+//    at most 2 differing pixels in a tile, pixel against pixel, and means within 3.6 levels (the
+//    picture, scaled by each its own way). A 3-pixel line that is missing leaves about 50 in each
+//    tile it crosses; a disc a pixel aside, 15 or more.
+//  - text (the labels' rectangles, and the buttons: their faces differ by 3 pixels a tile at most,
+//    but their captions are glyphs too): each toolkit rasterises glyphs its own way, up to 49
+//    differing pixels in a tile pixel against pixel, but 36 against the pixels within one pixel
+//    of the same place, which is how text is judged; means within 7 levels. A line of text that
+//    is missing puts 19 tiles over these, the worst 98 pixels and a mean 69 levels off.
+//  - the underlined title: the page draws the underline where the face's metrics put it, thinner
+//    and 2 pixels below Qt's; with the glyphs' own differences up to 62 pixels in a tile, within
+//    one pixel, and means within 12.4 levels. Without its underline the means are 28 to 33 off.
+const kTile = 16;
+const kKinds = {
+  shape: { count: 'exact', pixels: 8, mean: 8 },
+  text: { count: 'nearby', pixels: 48, mean: 12 },
+  underlined: { count: 'nearby', pixels: 80, mean: 20 },
+};
 
-test('the page paints the desktop frames of the four README states', async (t) => {
-  const { page, context } = await openPage({ clock: true });
+// Where the page shows text, in CSS pixels: each shown label's rectangle (the page keeps an
+// invisible copy of it at its place for screen readers) and the buttons.
+async function textAreas(page) {
+  return page.evaluate(() => {
+    const box = (e) => {
+      const r = e.getBoundingClientRect();
+      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+    };
+    const shown = [...document.querySelectorAll('#texts p:not([hidden])')];
+    const underlined = (p) => getComputedStyle(p).textDecorationLine === 'underline';
+    return {
+      underlined: shown.filter(underlined).map(box),
+      text: [...shown.filter((p) => !underlined(p)),
+             ...document.querySelectorAll('#buttons button')].map(box),
+    };
+  });
+}
+
+// Every tile with what it holds against its budget, the worst first: { x, y, kind, pixels, mean,
+// over }, `over` the larger share of its two budgets.
+function judgeTiles(tiles, areas) {
+  const overlaps = (list, x, y) =>
+    list.some((a) => a.left < x + kTile && x < a.right && a.top < y + kTile && y < a.bottom);
+  const judged = [];
+  for (let i = 0; i < tiles.columns * tiles.rows; ++i) {
+    const x = (i % tiles.columns) * kTile;
+    const y = Math.floor(i / tiles.columns) * kTile;
+    const kind = overlaps(areas.underlined, x, y) ? 'underlined'
+               : overlaps(areas.text, x, y) ? 'text' : 'shape';
+    const budget = kKinds[kind];
+    const pixels = tiles[budget.count][i];
+    const mean = tiles.mean[i];
+    const over = Math.max(pixels / budget.pixels, mean / budget.mean);
+    judged.push({ x, y, kind, pixels, mean, over });
+  }
+  return judged.sort((a, b) => b.over - a.over);
+}
+
+const describe = (tiles) => tiles.map((t) => `(${t.x}, ${t.y}) ${t.kind}: ${t.pixels} pixels ` +
+  `of ${kKinds[t.kind].pixels}, mean ${t.mean.toFixed(1)} of ${kKinds[t.kind].mean}`).join('; ');
+
+// Runs the fake clock on to `afterStartMs` after the Start, and on to the frame that paints the
+// last tick due by then: the page paints at its animation frames, which may come up to a frame
+// after a tick fell due. `start` is the Start's time on the fake clock and on the core's.
+async function runTo(page, start, afterStartMs) {
+  const behind =
+    await page.evaluate(([s, t]) => s.page + t - performance.now(), [start, afterStartMs]);
+  if (behind > 0) {
+    await page.clock.runFor(behind);
+  }
+  const pending = () => page.evaluate(([s, t]) => {
+    const due = u235Core._u235_wake_at();
+    return due >= 0 && due - s.core <= t;
+  }, [start, afterStartMs]);
+  while (await pending()) {
+    await page.clock.runFor(1);
+  }
+}
+
+test('the page paints the desktop frames of the reference moments, tile by tile', async (t) => {
+  const moments = await referenceMoments();
+  assert.ok(moments.length > 0, 'moments.json lists the reference moments');
+  const { page, context } = await openPage({ clock: true, core: true });
   try {
-    const states = [
-      { name: 'initial', after: null },
-      { name: 'capture', after: 3000 },
-      { name: 'burst', after: 8850 },
-      { name: 'closing', after: 11500 },
-    ];
-    let started = false;
-    let now = 0;
-    for (const { name, after } of states) {
-      if (after !== null) {
-        if (!started) {
+    const faults = [];
+    let start = null;
+    for (const { picture, afterStartMs } of moments) {
+      if (afterStartMs !== null) {
+        if (start === null) {
           await page.click('#Command1');
-          started = true;
+          start = await page.evaluate(() => ({
+            page: performance.now(), core: performance.now() - u235Origin,
+          }));
         }
-        await page.clock.runFor(after - now);
-        now = after;
+        await runTo(page, start, afterStartMs);
       }
       const shot = await page.screenshot();
-      const desktop = await readFile(path.join(picturesDir, `${name}.png`));
-      const { different, total } = await countDifferentPixels(context, shot, desktop);
-      const share = different / total;
-      t.diagnostic(`${name}: ${different} of ${total} pixels differ by more than 64 ` +
-                   `(${(100 * share).toFixed(2)} %)`);
-      assert.ok(different >= 0, `${name}: the page and the frame differ in size`);
-      assert.ok(share <= kMostDifferent, `${name}: ${(100 * share).toFixed(2)} % of pixels differ`);
+      const areas = await textAreas(page);
+      const desktop = await readFile(path.join(picturesDir, `${picture}.png`));
+      const tiles = await tileDifferences(context, shot, desktop, { tile: kTile });
+      assert.equal(tiles.sizes, undefined, `${picture}: the page and the frame differ in size`);
+      const judged = judgeTiles(tiles, areas);
+      const worst = Object.keys(kKinds).map((kind) => judged.find((j) => j.kind === kind))
+        .filter((tile) => tile !== undefined);
+      t.diagnostic(`${picture}: the worst tile of each kind ${describe(worst)}`);
+      const over = judged.filter((tile) => tile.over > 1);
+      if (over.length > 0) {
+        faults.push(`${picture}: ${over.length} tiles over budget, ${describe(over.slice(0, 6))}`);
+      }
     }
+    assert.deepEqual(faults, [], 'tiles of 16 x 16 pixels (x, y from the top left) differ ' +
+                                 'from the desktop frames by more than their budgets');
   } finally {
     await context.close();
   }

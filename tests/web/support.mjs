@@ -2,6 +2,7 @@
 // from file:// with the network off, polling for states, and reading the scene's pixels.
 import { after, before } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
@@ -13,8 +14,14 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const pageFile = process.env.U235_HTML ?? path.resolve(here, '../../build/web/u235.html');
 export const faultPageFile =
   process.env.U235_FAULT_HTML ?? path.resolve(here, '../../build/web/u235_fault.html');
-/// The desktop's frames of the README.
+/// The desktop's reference pictures and the list of their moments.
 export const picturesDir = process.env.U235_PICTURES ?? path.resolve(here, '../../docs/pictures');
+
+/// The moments of the reference pictures, as the desktop renderer takes them: { picture,
+/// afterStartMs } in order, afterStartMs null before the Start.
+export async function referenceMoments() {
+  return JSON.parse(await readFile(path.join(picturesDir, 'moments.json'), 'utf8'));
+}
 
 /// The designed client area in CSS pixels, and twips per CSS pixel.
 export const kWidth = 994;
@@ -40,7 +47,8 @@ export function useBrowser() {
 
 /// Opens a page of the browser edition in its own context, from its file with the network off or
 /// from `url`, and waits for its first painted scene (unless `scene` is false: another page).
-/// Every request the context makes is kept in `requests`, every uncaught error in `errors`.
+/// Every request the context makes is kept in `requests`, every uncaught error in `errors`. With
+/// `core`, the page's module is kept as window.u235Core (see keepCore).
 export async function openPage({
   file = pageFile,
   url = pathToFileURL(file).href,
@@ -48,6 +56,7 @@ export async function openPage({
   height = kHeight,
   scale = 1,
   clock = false,
+  core = false,
   scene = true,
 } = {}) {
   const context = await browser.newContext({
@@ -61,6 +70,9 @@ export async function openPage({
   const errors = [];
   context.on('request', (request) => requests.push(request.url()));
   context.on('weberror', (error) => errors.push(error.error().message));
+  if (core) {
+    await page.addInitScript(keepCore);
+  }
   if (clock) {
     // Time stands still but for runFor().
     await page.clock.install({ time: 0 });
@@ -79,6 +91,33 @@ export async function openPage({
     await page.waitForSelector('#scene[data-painted]', { state: 'attached', timeout: kPatience });
   }
   return { page, context, url, requests, errors };
+}
+
+// The page keeps its core to itself. A test that must read the core's clock or repaint the scene
+// takes the module as the page creates it: the module's factory, createU235 (emscripten's
+// MODULARIZE export, named in web/CMakeLists.txt), is a global that the page calls once, and the
+// module it resolves to is kept as window.u235Core, and the core's wall time is
+// performance.now() - window.u235Origin.
+function keepCore() {
+  let factory;
+  Object.defineProperty(window, 'createU235', {
+    configurable: true,
+    get: () => factory,
+    set: (create) => {
+      factory = async (...args) => {
+        const core = await create(...args);
+        // The page starts the core's wall clock at 0 as it starts the core: what
+        // performance.now() read then is kept as window.u235Origin.
+        const start = core._u235_start;
+        core._u235_start = () => {
+          window.u235Origin = performance.now();
+          start();
+        };
+        window.u235Core = core;
+        return core;
+      };
+    },
+  });
 }
 
 async function hasPainted(page) {
@@ -219,12 +258,18 @@ export async function accessibleNodes(page) {
     }));
 }
 
-/// Counts the pixels of two PNG pictures of the same size that differ by more than `threshold`
-/// in any channel; compared in a blank page of the same browser.
-export async function countDifferentPixels(context, pngA, pngB, threshold = 64) {
+/// Compares two PNG pictures of the same size tile by tile, in a blank page of the same browser.
+/// For each `tile` x `tile` square, in rows from the top left, `exact` counts the pixels that
+/// differ from the same pixel of the other picture by more than `threshold` in a channel, and
+/// `nearby` those (of either picture) that differ so from every pixel within one pixel of the same
+/// place in the other: an edge drawn a pixel aside counts in `exact` but not in `nearby`, a thing
+/// that is missing or far off in colour counts in both. `mean` is how far apart the tile's mean
+/// colours are, in levels of the channel where they are furthest apart: a colour a little off
+/// shows there. Pictures of different sizes give { sizes }.
+export async function tileDifferences(context, pngA, pngB, { tile = 16, threshold = 64 } = {}) {
   const page = await context.newPage();
   try {
-    return await page.evaluate(async ([a, b, limit]) => {
+    return await page.evaluate(async ([a, b, size, limit]) => {
       const pixels = async (base64) => {
         const image = new Image();
         image.src = `data:image/png;base64,${base64}`;
@@ -239,17 +284,48 @@ export async function countDifferentPixels(context, pngA, pngB, threshold = 64) 
       };
       const [p, q] = [await pixels(a), await pixels(b)];
       if (p.width !== q.width || p.height !== q.height) {
-        return { different: -1, total: 0, size: [p.width, p.height, q.width, q.height] };
+        return { sizes: [[p.width, p.height], [q.width, q.height]] };
       }
-      let different = 0;
-      for (let i = 0; i < p.data.length; i += 4) {
-        if (Math.abs(p.data[i] - q.data[i]) > limit || Math.abs(p.data[i + 1] - q.data[i + 1]) > limit ||
-            Math.abs(p.data[i + 2] - q.data[i + 2]) > limit) {
-          ++different;
+      const { width, height } = p;
+      const columns = Math.ceil(width / size);
+      const rows = Math.ceil(height / size);
+      const exact = new Array(columns * rows).fill(0);
+      const nearby = new Array(columns * rows).fill(0);
+      // Per tile, its pixels, and per channel the sum of the first picture's levels less the
+      // second's.
+      const covered = new Array(columns * rows).fill(0);
+      const sums = new Array(3 * columns * rows).fill(0);
+      const far = (d, i, e, j) => Math.abs(d[i] - e[j]) > limit ||
+          Math.abs(d[i + 1] - e[j + 1]) > limit || Math.abs(d[i + 2] - e[j + 2]) > limit;
+      const farFromAll = (d, e, x, y) => {
+        for (let v = Math.max(0, y - 1); v <= Math.min(height - 1, y + 1); ++v) {
+          for (let u = Math.max(0, x - 1); u <= Math.min(width - 1, x + 1); ++u) {
+            if (!far(d, 4 * (y * width + x), e, 4 * (v * width + u))) {
+              return false;
+            }
+          }
+        }
+        return true;
+      };
+      for (let y = 0; y < height; ++y) {
+        for (let x = 0; x < width; ++x) {
+          const i = 4 * (y * width + x);
+          const t = Math.floor(y / size) * columns + Math.floor(x / size);
+          ++covered[t];
+          for (let c = 0; c < 3; ++c) {
+            sums[3 * t + c] += p.data[i + c] - q.data[i + c];
+          }
+          if (!far(p.data, i, q.data, i)) {
+            continue;
+          }
+          ++exact[t];
+          nearby[t] += farFromAll(p.data, q.data, x, y) + farFromAll(q.data, p.data, x, y);
         }
       }
-      return { different, total: p.width * p.height };
-    }, [pngA.toString('base64'), pngB.toString('base64'), threshold]);
+      const mean = covered.map((n, t) =>
+        Math.max(...[0, 1, 2].map((c) => Math.abs(sums[3 * t + c]) / n)));
+      return { columns, rows, exact, nearby, mean };
+    }, [pngA.toString('base64'), pngB.toString('base64'), tile, threshold]);
   } finally {
     await page.close();
   }

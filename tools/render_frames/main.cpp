@@ -3,13 +3,18 @@
 // same on every machine.
 //
 //   render_frames OUT_DIR [--fps N] [--scale F]   frames of one whole run: frame_0000.png ...
-//   render_frames OUT_DIR --shots [--scale F]     the reference pictures: initial, glide,
-//                                                 capture, burst, flight and closing .png
+//   render_frames OUT_DIR --shots [--scale F]     the reference pictures of
+//                                                 docs/pictures/moments.json: initial.png ...
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStringList>
@@ -88,40 +93,70 @@ bool save(FormWindow& window, const QDir& dir, const QString& name) {
     return true;
 }
 
-// The moments of the reference pictures in virtual milliseconds after the Start: the neutron
-// gliding under its arrow (tick 110), just after the capture, during the flash of the burst, the
-// fragments in flight (tick 7 of phase 3), and the resting scene.
-constexpr std::int64_t kGlideMs = 1770;
-constexpr std::int64_t kCaptureMs = 3000;
-constexpr std::int64_t kBurstMs = 8850;
-constexpr std::int64_t kFlightMs = 9900;
-constexpr std::int64_t kClosingMs = 11500;
+// One reference picture and when it is taken, in virtual milliseconds after the Start; a moment
+// without a time is before the Start.
+struct Moment {
+    QString picture;
+    std::optional<std::int64_t> afterStartMs;
+};
 
-int renderShots(FormWindow& window, VirtualTime& time, const QDir& dir) {
-    if (!save(window, dir, QStringLiteral("initial.png"))) {
-        return 1;
+// The moments of the reference pictures, from docs/pictures/moments.json (built in): the same
+// list that the reference_pictures test and the browser edition's pixel test read, so that all
+// three speak of the same frames. The untimed ones come first, the rest in time order.
+std::optional<std::vector<Moment>> referenceMoments() {
+    QFile file(QStringLiteral(":/moments.json"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
     }
-    window.button(0)->click();
-    const std::int64_t start = time.now();
-    const std::pair<std::int64_t, const char*> shots[] = {{kGlideMs, "glide.png"},
-                                                          {kCaptureMs, "capture.png"},
-                                                          {kBurstMs, "burst.png"},
-                                                          {kFlightMs, "flight.png"},
-                                                          {kClosingMs, "closing.png"}};
-    for (const auto& [at, name] : shots) {
-        time.runTo(window, start + at);
-        if (!save(window, dir, QString::fromLatin1(name))) {
+    std::vector<Moment> moments;
+    std::optional<std::int64_t> latest;  // the time of the last timed moment so far
+    const QJsonArray list = QJsonDocument::fromJson(file.readAll()).array();
+    for (const auto& entry : list) {
+        const QJsonObject o = entry.toObject();
+        Moment m{o.value(QLatin1String("picture")).toString(), std::nullopt};
+        const QJsonValue at = o.value(QLatin1String("afterStartMs"));
+        if (at.isDouble()) {
+            m.afterStartMs = at.toInteger();
+        }
+        const bool inOrder = m.afterStartMs ? *m.afterStartMs >= latest.value_or(0) : !latest;
+        if (m.picture.isEmpty() || (!at.isDouble() && !at.isNull()) || !inOrder) {
+            return std::nullopt;
+        }
+        if (m.afterStartMs) {
+            latest = m.afterStartMs;
+        }
+        moments.push_back(m);
+    }
+    if (moments.empty() || !moments.back().afterStartMs) {
+        return std::nullopt;
+    }
+    return moments;
+}
+
+int renderShots(FormWindow& window, VirtualTime& time, const QDir& dir,
+                const std::vector<Moment>& moments) {
+    std::optional<std::int64_t> start;
+    for (const Moment& m : moments) {
+        if (m.afterStartMs) {
+            if (!start) {
+                window.button(0)->click();
+                start = time.now();
+            }
+            time.runTo(window, *start + *m.afterStartMs);
+        }
+        if (!save(window, dir, m.picture + QStringLiteral(".png"))) {
             return 1;
         }
     }
     return 0;
 }
 
-int renderRun(FormWindow& window, VirtualTime& time, const QDir& dir, int fps) {
+int renderRun(FormWindow& window, VirtualTime& time, const QDir& dir, int fps,
+              std::int64_t lastMomentMs) {
     window.button(0)->click();
     const std::int64_t start = time.now();
-    // A run ends in the resting scene; a second more shows it standing.
-    const std::int64_t endMs = kClosingMs + 1000;
+    // A run ends in the resting scene of the last moment; a second more shows it standing.
+    const std::int64_t endMs = lastMomentMs + 1000;
     for (int frame = 0;; ++frame) {
         const std::int64_t at = std::int64_t{frame} * 1000 / fps;
         if (at > endMs) {
@@ -162,11 +197,18 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    const std::optional<std::vector<Moment>> moments = referenceMoments();
+    if (!moments) {
+        std::fputs("render_frames: the built-in docs/pictures/moments.json is unreadable\n",
+                   stderr);
+        return 1;
+    }
     const QDir dir(options->outDir);
     if (!dir.mkpath(QStringLiteral("."))) {
         std::fprintf(stderr, "render_frames: cannot create %s\n", qPrintable(options->outDir));
         return 1;
     }
-    return options->shots ? renderShots(*window, time, dir)
-                          : renderRun(*window, time, dir, options->fps);
+    return options->shots
+               ? renderShots(*window, time, dir, *moments)
+               : renderRun(*window, time, dir, options->fps, *moments->back().afterStartMs);
 }
