@@ -1,5 +1,6 @@
 #include "session.h"
 
+#include <array>
 #include <utility>
 #include <variant>
 
@@ -14,7 +15,36 @@ bool isControl(const Element& element) {
     return std::holds_alternative<CommandButton>(element) || std::holds_alternative<Label>(element);
 }
 
+// The status line stands in the bottom-left corner, below the buttons, where no element of the
+// scene stands at any moment of a run, in the labels' face at its usual size. In twips.
+constexpr double kStatusMargin = 120;
+constexpr double kStatusWidth = 7200;
+constexpr double kStatusHeight = 300;
+
 }  // namespace
+
+std::optional<Playback> playbackForKey(std::string_view key) {
+    struct Binding {
+        std::string_view key;
+        Playback playback;
+    };
+    static constexpr std::array<Binding, 8> kBindings{{
+        {"p", Playback::TogglePause},
+        {"P", Playback::TogglePause},
+        {"k", Playback::TogglePause},
+        {"K", Playback::TogglePause},
+        {"ArrowRight", Playback::Step},
+        {"PageDown", Playback::Step},
+        {"-", Playback::Slower},
+        {"+", Playback::Faster},
+    }};
+    for (const Binding& b : kBindings) {
+        if (b.key == key) {
+            return b.playback;
+        }
+    }
+    return std::nullopt;
+}
 
 Session::Session(Scene scene, const TextMetrics& metrics)
     : m_scene(std::move(scene)),
@@ -55,6 +85,11 @@ Outcome Session::outcome() {
         }
         return result;
     }
+    if (std::string status = statusNow(); status != m_status) {
+        m_status = std::move(status);
+        m_steps.reset();
+        result.statusChanged = true;
+    }
     const auto& now = m_scene.elements();
     for (std::size_t i = 0; i < now.size(); ++i) {
         if (isControl(now[i]) && now[i] != m_published[i]) {
@@ -83,13 +118,64 @@ Outcome Session::advanceTo(std::int64_t wallMs) {
     return outcome();
 }
 
+Outcome Session::playback(Playback command, std::int64_t wallMs) {
+    if (!m_ended) {
+        m_clock.advanceTo(wallMs);
+    }
+    if (!m_ended) {
+        switch (command) {
+            case Playback::TogglePause:
+                m_clock.setPaused(!m_clock.paused(), wallMs);
+                break;
+            case Playback::Step:
+                m_clock.step(wallMs);
+                break;
+            case Playback::Slower:
+                m_clock.setSlowdown(m_clock.slowdown() * 2, wallMs);
+                break;
+            case Playback::Faster:
+                m_clock.setSlowdown(m_clock.slowdown() / 2, wallMs);
+                break;
+        }
+    }
+    return outcome();
+}
+
+std::string Session::statusNow() const {
+    const std::string pace = "Zeitlupe: 1/" + std::to_string(m_clock.slowdown());
+    if (m_clock.paused()) {
+        return m_clock.slowdown() == 1 ? "Angehalten – P: weiter, →: ein Schritt"
+                                       : "Angehalten (" + pace + ") – P: weiter, →: ein Schritt";
+    }
+    return m_clock.slowdown() == 1 ? std::string() : pace + " – +: schneller";
+}
+
 std::optional<std::int64_t> Session::wakeAt() const {
     return m_ended ? std::nullopt : m_clock.wakeAt();
 }
 
+const Font& Session::statusFont() {
+    static const Font font{"MS Sans Serif", 9.75f, false, false};
+    return font;
+}
+
+Rect Session::statusBox() const {
+    return Rect{kStatusMargin, m_scene.form().clientHeight - kStatusMargin - kStatusHeight,
+                kStatusWidth, kStatusHeight};
+}
+
 const std::vector<draw::Step>& Session::steps() const {
     if (!m_steps) {
-        m_steps = drawingSteps(m_scene, m_metrics);
+        const ColourTable colours = ColourTable::standard();
+        m_steps = drawingSteps(m_scene, m_metrics, colours);
+        if (!m_status.empty()) {
+            const Rect box = statusBox();
+            draw::DrawText text{box,
+                                statusFont(),
+                                colours.table[ColourTable::kWindowText],
+                                {{m_status, box.left, box.top}}};
+            m_steps->push_back({std::move(text), box});
+        }
     }
     return *m_steps;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "animation.h"
@@ -13,6 +14,17 @@
 #include "scene.h"
 
 namespace u235 {
+
+/// What a teacher's keys do to the run. Pause holds it (no timer ticks, and the time paused is not
+/// counted); a step, while paused, delivers the next due tick at once and only it; slower and
+/// faster halve and double the pace between an eighth and the specified one. The phases count
+/// their ticks as ever: only the time between them stretches.
+enum class Playback { TogglePause, Step, Slower, Faster };
+
+/// The teacher's key by its name as the web names keys (KeyboardEvent.key): P or K pause and
+/// resume, the right arrow and Page Down (what a presenter's remote sends) step, - and + slow
+/// down and speed up. Empty for every other key, which keeps its meaning.
+std::optional<Playback> playbackForKey(std::string_view key);
 
 /// What a front end carries out after it handed the session a click, a key or the time.
 struct Outcome {
@@ -25,6 +37,8 @@ struct Outcome {
     bool ended = false;
     /// A fatal run-time error ended the program just now; its German text for the report.
     std::optional<std::string> fatal;
+    /// The status line changed: the front end tells the screen reader its new text, once.
+    bool statusChanged = false;
 };
 
 /// The program between a front end and the scene: it owns the scene, Form1's handlers, the one
@@ -49,6 +63,17 @@ public:
     Outcome click(ButtonId button, std::int64_t wallMs);
     /// The wall clock reads wallMs: delivers the ticks due by then.
     Outcome advanceTo(std::int64_t wallMs);
+    /// A teacher's key at wallMs, after the ticks due by then. The buttons keep their meaning
+    /// beside it: a run started while paused waits at its start, and neither Start, Nochmal nor
+    /// a new run changes the pause or the pace.
+    Outcome playback(Playback command, std::int64_t wallMs);
+    /// The German status line while the run is paused or slowed, empty at the specified pace; it
+    /// is painted among the steps, in a corner where no element of the scene ever stands.
+    const std::string& status() const { return m_status; }
+    /// Where the status line stands, in twips, and its font.
+    Rect statusBox() const;
+    static const Font& statusFont();
+
     /// When the front end should hand over its time next; empty while nothing is due (at rest,
     /// paused, or ended): nothing runs then.
     std::optional<std::int64_t> wakeAt() const;
@@ -58,7 +83,7 @@ public:
     /// The fatal run-time error's text, once one ended the program.
     const std::optional<std::string>& fatalError() const { return m_fatal; }
 
-    /// The steps that paint the scene as it is now.
+    /// The steps that paint the scene as it is now, and the status line, if any, last.
     const std::vector<draw::Step>& steps() const;
     /// What changed on a device of that scale and extent since the last call, in device pixels
     /// with the margin of anti-aliased edges, and taken as painted from now on. The first call,
@@ -71,6 +96,7 @@ private:
     void endProgram() override;
     void dispatch(EventSource event);
     Outcome outcome();
+    std::string statusNow() const;
 
     struct Painted {
         std::vector<draw::Step> steps;
@@ -87,6 +113,7 @@ private:
     bool m_endReported = false;
     std::optional<std::string> m_fatal;
     std::vector<Element> m_published;  // the controls as the last outcome left them
+    std::string m_status;              // the status line as the last outcome left it
     mutable std::optional<std::vector<draw::Step>> m_steps;
     std::optional<Painted> m_painted;
 };

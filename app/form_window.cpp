@@ -93,6 +93,9 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     // Enter presses the focused button as Space does; a plain window has no default button.
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (playbackKey(*key)) {
+            return true;
+        }
         auto* button = qobject_cast<QPushButton*>(watched);
         if (button && key->modifiers() == Qt::NoModifier &&
             (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
@@ -103,6 +106,41 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+    if (!playbackKey(*event)) {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+bool FormWindow::playbackKey(const QKeyEvent& key) {
+    // Shift makes + on many layouts, and the keypad's + and - count as well; with Ctrl, Alt or
+    // Meta a key is another's.
+    if (key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) {
+        return false;
+    }
+    std::string name;
+    switch (key.key()) {
+        case Qt::Key_Right:
+            name = "ArrowRight";
+            break;
+        case Qt::Key_PageDown:
+            name = "PageDown";
+            break;
+        default:
+            name = key.text().toStdString();
+            break;
+    }
+    const std::optional<Playback> playback = playbackForKey(name);
+    if (!playback) {
+        return false;
+    }
+    // A key held down pauses or steps once, not again and again.
+    if (!key.isAutoRepeat()) {
+        carryOut(m_session.playback(*playback, now()));
+    }
+    return true;
 }
 
 std::int64_t FormWindow::now() const {
@@ -158,8 +196,13 @@ void FormWindow::carryOut(const Outcome& outcome) {
     if (!region.isEmpty()) {
         update(region);
     }
-    if (outcome.handled > 0) {
+    if (outcome.statusChanged) {
+        m_accessibility->setStatus(m_session.status(), m_session.statusBox());
+    }
+    if (outcome.handled > 0 || outcome.statusChanged) {
         m_accessibility->sceneChanged();
+    }
+    if (outcome.handled > 0) {
         emit handlerFinished();
     }
     schedule();

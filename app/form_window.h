@@ -13,6 +13,7 @@
 #include "scene_painter.h"
 #include "session.h"
 
+class QKeyEvent;
 class QPushButton;
 class QStyle;
 class QTimer;
@@ -53,8 +54,11 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // A teacher's key (pause, step, slow motion): true if it was one and was carried out.
+    bool playbackKey(const QKeyEvent& key);
     void click(ButtonId button);
     void carryOut(const Outcome& outcome);
     void syncButtons();

@@ -1,6 +1,7 @@
 #include "scene_accessibility.h"
 
 #include <algorithm>
+#include <limits>
 #include <mutex>
 #include <string_view>
 
@@ -43,7 +44,10 @@ public:
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return m_owner.screenRect(label().rect); }
-    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::Role role() const override {
+        return label().name == SceneAccessibility::kStatusName ? QAccessible::StatusBar
+                                                               : QAccessible::StaticText;
+    }
 
     QAccessible::State state() const override {
         QAccessible::State state;
@@ -129,13 +133,19 @@ SceneAccessibility::SceneAccessibility(QWidget& window, const Scene& scene)
     static std::once_flag installed;
     std::call_once(installed, [] { QAccessible::installFactory(sceneWindowFactory); });
 
+    m_status.name = kStatusName;
+    m_status.visible = false;
+    m_status.tabIndex = std::numeric_limits<std::int16_t>::max();
     for (const Element& element : m_scene.elements()) {
         if (const auto* label = std::get_if<Label>(&element)) {
             m_labels.push_back(label);
-            m_announced.push_back({label->visible,
-                                   label->visible ? std::optional(label->caption) : std::nullopt,
-                                   label->rect});
         }
+    }
+    m_labels.push_back(&m_status);
+    for (const Label* label : m_labels) {
+        m_announced.push_back({label->visible,
+                               label->visible ? std::optional(label->caption) : std::nullopt,
+                               label->rect});
     }
     for (std::size_t i = 0; i < m_labels.size(); ++i) {
         // Qt's cache owns the interface from here on; the destructor hands it back for deletion.
@@ -184,6 +194,12 @@ std::vector<SceneAccessibility::Announcement> SceneAccessibility::sceneChanged()
         }
     }
     return announced;
+}
+
+void SceneAccessibility::setStatus(const std::string& text, const Rect& twips) {
+    m_status.caption = text;
+    m_status.visible = !text.empty();
+    m_status.rect = twips;
 }
 
 QAccessible::Id SceneAccessibility::labelId(std::string_view name) const {

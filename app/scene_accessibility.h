@@ -50,6 +50,13 @@ public:
     /// listens.
     std::vector<Announcement> sceneChanged();
 
+    /// The status line that the window paints beside the scene (empty while there is none) and
+    /// its place in twips: a status bar child read after everything else, announced by the next
+    /// sceneChanged() as a label is: when it appears, changes or goes.
+    void setStatus(const std::string& text, const Rect& twips);
+    /// The name of the status line's interface, for labelId().
+    static constexpr std::string_view kStatusName = "Status";
+
     /// The id of the accessible interface that stands for the named label, or 0.
     QAccessible::Id labelId(std::string_view name) const;
 
@@ -82,7 +89,9 @@ private:
 
     QWidget& m_window;
     const Scene& m_scene;
-    std::vector<const Label*> m_labels;
+    // The status line, read as a label after all of the scene's.
+    Label m_status;
+    std::vector<const Label*> m_labels;  // the scene's, then the status line
     std::vector<QAccessible::Id> m_ids;  // the labels' interfaces, owned by Qt's cache
     std::vector<Announced> m_announced;
 };

@@ -16,6 +16,10 @@ mergeInto(LibraryManager.library, {
                       {left: left, top: top, width: width, height: height},
                       visible !== 0, tabIndex, pixels, bold !== 0, underline !== 0);
   },
+  u235js_status: function (text, left, top, width, height, pixels) {
+    Module.page.status(UTF8ToString(text), {left: left, top: top, width: width, height: height},
+                       pixels);
+  },
   u235js_ended: function () {
     Module.page.ended();
   },

@@ -30,6 +30,8 @@ void u235js_button(int index, const char* name, const char* caption, double left
                    double width, double height, int enabled, int tabIndex, double pixels, int bold);
 void u235js_label(const char* name, const char* caption, double left, double top, double width,
                   double height, int visible, int tabIndex, double pixels, int bold, int underline);
+void u235js_status(const char* text, double left, double top, double width, double height,
+                   double pixels);
 void u235js_ended();
 void u235js_fatal(const char* message);
 double u235js_advance(const char* text, int length, double size, int bold);
@@ -186,6 +188,16 @@ public:
         carryOut(m_session.click(button == 0 ? ButtonId::Command1 : ButtonId::Command2, wall(ms)));
     }
 
+    /// A key pressed at ms; true if it is one of the teacher's keys, which a key held down
+    /// (repeat) carries out once only.
+    bool key(const char* name, double ms, bool repeat) {
+        const std::optional<Playback> playback = playbackForKey(name);
+        if (playback && !repeat) {
+            carryOut(m_session.playback(*playback, wall(ms)));
+        }
+        return playback.has_value();
+    }
+
     /// When the page should hand over its time next, or -1 while nothing is due.
     double wakeAt() const {
         const std::optional<std::int64_t> at = m_session.wakeAt();
@@ -238,6 +250,12 @@ private:
         for (const std::size_t i : outcome.changedControls) {
             publish(m_session.scene().elements()[i]);
         }
+        if (outcome.statusChanged) {
+            const Rect r = m_session.statusBox();
+            u235js_status(m_session.status().c_str(), twipsToPixels(r.left), twipsToPixels(r.top),
+                          twipsToPixels(r.width), twipsToPixels(r.height),
+                          m_session.statusFont().size * kPixelsPerPoint);
+        }
     }
 
     static void publish(const Element& element) {
@@ -282,6 +300,10 @@ EMSCRIPTEN_KEEPALIVE void u235_advance_to(double ms) {
 
 EMSCRIPTEN_KEEPALIVE void u235_click(int button, double ms) {
     u235::frontEnd().click(button, ms);
+}
+
+EMSCRIPTEN_KEEPALIVE int u235_key(const char* key, double ms, int repeat) {
+    return u235::frontEnd().key(key, ms, repeat != 0) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE double u235_wake_at() {

@@ -134,6 +134,22 @@
       text.hidden = !visible;
     },
 
+    // The teacher's status line (pause, slow motion), painted by the core; this copy is for
+    // screen readers, which hear it once when it changes. Empty while there is none.
+    status(caption, rect, pixels) {
+      let line = document.getElementById('status');
+      if (!line) {
+        line = document.createElement('p');
+        line.id = 'status';
+        line.setAttribute('role', 'status');
+        placeByTabIndex(texts, line, Number.MAX_SAFE_INTEGER);
+      }
+      place(line, rect);
+      line.style.font = fontCss(pixels, false);
+      line.textContent = caption;
+      line.hidden = caption === '';
+    },
+
     ended() {
       // A page may close only a window that a script opened; elsewhere it says that it ended.
       stop();
@@ -302,6 +318,19 @@
     requestFrame();
   }
 
+  // The teacher's keys (pause, step, slow motion) wherever the focus is; the core says which
+  // keys they are. With Ctrl, Alt or Meta a key is the browser's.
+  function onKey(event) {
+    if (ended || !core || event.ctrlKey || event.altKey || event.metaKey) {
+      return;
+    }
+    if (core.ccall('u235_key', 'number', ['string', 'number', 'number'],
+                   [event.key, wallTime(), event.repeat ? 1 : 0])) {
+      event.preventDefault();
+      requestFrame();
+    }
+  }
+
   function onFrame() {
     frameRequest = 0;
     if (ended) {
@@ -394,6 +423,7 @@
     core._u235_start();
     layout();
     window.addEventListener('resize', layout);
+    document.addEventListener('keydown', onKey);
     watchPixelRatio();
     // The focus starts on the enabled button that comes first in the tab order.
     buttonBox.querySelector('button:not(:disabled)')?.focus();

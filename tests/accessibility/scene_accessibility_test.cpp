@@ -315,6 +315,46 @@ TEST_F(SceneAccessibilityTest, AButtonWithANewCaptionReadsItInItsPlace) {
     EXPECT_EQ(button->object(), window->button(0));
 }
 
+// The teacher's status line is read after everything else, as a status bar, and told once when it
+// appears, changes and goes.
+TEST_F(SceneAccessibilityTest, TheStatusLineIsAStatusBarReadLastAndToldWhenItChanges) {
+    Scene scene = makeScene();
+    QWidget window;
+    SceneAccessibility accessibility(window, scene);
+    window.show();
+    QAccessibleInterface* form = accessible(&window);
+    const int plain = form->childCount();
+    const QAccessible::Id status = accessibility.labelId(SceneAccessibility::kStatusName);
+    ASSERT_NE(status, 0u);
+    const Rect box{120, 10980, 7200, 300};
+
+    const struct {
+        const char* text;
+        std::vector<QAccessible::Event> told;
+    } steps[] = {
+        {"Angehalten – P: weiter, →: ein Schritt", {QAccessible::ObjectShow}},
+        {"Angehalten – P: weiter, →: ein Schritt", {}},
+        {"Angehalten (Zeitlupe: 1/2) – P: weiter, →: ein Schritt", {QAccessible::NameChanged}},
+        {"", {QAccessible::ObjectHide}},
+    };
+    for (const auto& step : steps) {
+        accessibility.setStatus(step.text, box);
+        std::vector<SceneAccessibility::Announcement> expected;
+        for (QAccessible::Event type : step.told) {
+            expected.push_back({status, type});
+        }
+        EXPECT_EQ(accessibility.sceneChanged(), expected) << step.text;
+        if (*step.text) {
+            ASSERT_EQ(form->childCount(), plain + 1) << step.text;
+            const Child last{form->child(plain)->role(),
+                             form->child(plain)->text(QAccessible::Name)};
+            EXPECT_EQ(last, (Child{QAccessible::StatusBar, QString::fromUtf8(step.text)}));
+        } else {
+            EXPECT_EQ(form->childCount(), plain);
+        }
+    }
+}
+
 // The focused button carries a dark frame a few pixels inside its edge; the other does not.
 TEST(FocusFrame, MarksTheFocusedButtonOnly) {
     Scene scene = makeScene();

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -143,6 +145,182 @@ TEST_F(SessionTest, DamageIsTheWholeDeviceFirstThenOnlyWhatChanged) {
     m_session.invalidate();
     EXPECT_EQ(m_session.takeDamage(DeviceScale::ofPixelRatio(2), larger),
               std::vector<PixelRect>{larger});
+}
+
+TEST(PlaybackKeyTest, TheTeachersKeysAndNoOthers) {
+    const std::pair<std::string_view, std::optional<Playback>> cases[] = {
+        {"p", Playback::TogglePause},
+        {"P", Playback::TogglePause},
+        {"k", Playback::TogglePause},
+        {"K", Playback::TogglePause},
+        {"ArrowRight", Playback::Step},
+        {"PageDown", Playback::Step},
+        {"-", Playback::Slower},
+        {"+", Playback::Faster},
+        {" ", std::nullopt},
+        {"Enter", std::nullopt},
+        {"Tab", std::nullopt},
+        {"ArrowLeft", std::nullopt},
+        {"PageUp", std::nullopt},
+        {"x", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [key, playback] : cases) {
+        EXPECT_EQ(playbackForKey(key), playback) << "key \"" << key << '"';
+    }
+}
+
+TEST_F(SessionTest, PausedNothingRunsHoweverLongAndTheTimePausedIsNotCounted) {
+    m_session.click(ButtonId::Command1, 0);
+    runTo(100);  // six ticks; the seventh is due at 112
+    const double x = m_session.scene().find<Shape>("Shape6")->rect.left;
+    m_session.playback(Playback::TogglePause, 102);
+    EXPECT_FALSE(m_session.wakeAt().has_value()) << "a paused run asks for no time";
+    EXPECT_EQ(m_session.advanceTo(3'600'000).handled, 0);
+    EXPECT_EQ(m_session.scene().find<Shape>("Shape6")->rect.left, x) << "the neutron stands";
+    // Due 10 ms after the pause, so 10 ms after the resume.
+    m_session.playback(Playback::TogglePause, 3'600'000);
+    EXPECT_EQ(m_session.wakeAt(), std::optional<std::int64_t>(3'600'010));
+    EXPECT_EQ(runTo(3'600'000 + 2800), 175 - 6);
+}
+
+TEST(SessionStepTest, AStepDeliversTheNextDueTickAndOnlyIt) {
+    // Paused in phase 1, in the hold (five ticks of 1200 ms of Timer2, the fifth bursting) and in
+    // phase 3: each step is one tick of the timer then running, delivered at once at its due time.
+    const struct {
+        std::int64_t pausedAt;
+        TimerId timer;
+        int steps;
+    } cases[] = {
+        {1000, TimerId::Timer1, 3}, {3000, TimerId::Timer2, 5}, {9000, TimerId::Timer3, 3}};
+    const testing_support::FixedMetrics metrics;
+    for (const auto& c : cases) {
+        Session session(makeScene(), metrics);
+        session.click(ButtonId::Command1, 0);
+        // Woken on time, as a front end does.
+        for (auto at = session.wakeAt(); at && *at <= c.pausedAt; at = session.wakeAt()) {
+            session.advanceTo(*at);
+        }
+        session.playback(Playback::TogglePause, c.pausedAt);
+        for (int i = 0; i < c.steps; ++i) {
+            const std::optional<std::int64_t> due = session.clock().nextTickAt(c.timer);
+            ASSERT_TRUE(due.has_value()) << c.pausedAt << ", step " << i;
+            EXPECT_EQ(session.playback(Playback::Step, c.pausedAt).handled, 1);
+            EXPECT_EQ(session.clock().now(), *due) << c.pausedAt << ", step " << i;
+            EXPECT_FALSE(session.wakeAt().has_value()) << "still paused after a step";
+        }
+        if (c.timer == TimerId::Timer2) {
+            EXPECT_EQ(session.scene().form().backColor, colours::kMagenta) << "the fifth bursts";
+        }
+    }
+}
+
+TEST_F(SessionTest, AStepOutsideAPauseOrAtRestDoesNothing) {
+    EXPECT_EQ(m_session.playback(Playback::Step, 0).handled, 0) << "at rest, playing";
+    m_session.playback(Playback::TogglePause, 0);
+    EXPECT_EQ(m_session.playback(Playback::Step, 10).handled, 0) << "at rest, paused";
+    m_session.playback(Playback::TogglePause, 20);
+    m_session.click(ButtonId::Command1, 20);
+    EXPECT_EQ(m_session.playback(Playback::Step, 30).handled, 0) << "playing";
+}
+
+TEST_F(SessionTest, SlowMotionStretchesTheTimeBetweenTheSameTicks) {
+    // A quarter of the pace: phase 1 takes four times as long with the same 175 ticks.
+    m_session.playback(Playback::Slower, 0);
+    EXPECT_EQ(m_session.status(), "Zeitlupe: 1/2 – +: schneller");
+    m_session.playback(Playback::Slower, 0);
+    m_session.click(ButtonId::Command1, 0);
+    constexpr std::int64_t kCapture = 4 * std::int64_t{2800};
+    EXPECT_EQ(runTo(kCapture - 1), 174);
+    EXPECT_EQ(runTo(kCapture), 1);
+    EXPECT_EQ(m_session.scene().find<Label>("Label2")->caption, "236");
+    // Never slower than an eighth, never faster than specified.
+    for (int i = 0; i < 5; ++i) {
+        m_session.playback(Playback::Slower, m_now);
+    }
+    EXPECT_EQ(m_session.clock().slowdown(), 8);
+    for (int i = 0; i < 5; ++i) {
+        m_session.playback(Playback::Faster, m_now);
+    }
+    EXPECT_EQ(m_session.clock().slowdown(), 1);
+    EXPECT_EQ(m_session.status(), "");
+}
+
+TEST_F(SessionTest, APauseDuringSlowMotionResumesAtTheSamePace) {
+    m_session.playback(Playback::Slower, 0);
+    m_session.click(ButtonId::Command1, 0);
+    runTo(320);  // ten ticks at half the pace
+    m_session.playback(Playback::TogglePause, 320);
+    EXPECT_EQ(m_session.status(), "Angehalten (Zeitlupe: 1/2) – P: weiter, →: ein Schritt");
+    m_session.playback(Playback::TogglePause, 10'000);
+    EXPECT_EQ(m_session.wakeAt(), std::optional<std::int64_t>(10'032));
+    EXPECT_EQ(runTo(10'000 + std::int64_t{2} * (2800 - 160)), 165);
+}
+
+TEST_F(SessionTest, TheButtonsKeepTheirMeaningWhilePaused) {
+    m_session.playback(Playback::TogglePause, 0);
+    // Start while paused: the run is set up and waits at its start for the resume or a step.
+    const Outcome start = m_session.click(ButtonId::Command1, 100);
+    EXPECT_EQ(start.handled, 1);
+    EXPECT_FALSE(m_session.wakeAt().has_value());
+    EXPECT_EQ(m_session.playback(Playback::Step, 200).handled, 1);
+    // Nochmal while paused starts the run anew and stays paused.
+    runTo(5000);
+    m_session.click(ButtonId::Command1, 5000);
+    EXPECT_EQ(m_session.clock().nextTickAt(TimerId::Timer1), m_session.clock().now() + 16);
+    EXPECT_TRUE(m_session.clock().paused());
+    EXPECT_EQ(m_session.status(), "Angehalten – P: weiter, →: ein Schritt");
+    // Ende while paused ends the program.
+    EXPECT_TRUE(m_session.click(ButtonId::Command2, 5100).ended);
+}
+
+TEST_F(SessionTest, TheStatusLineIsReportedOnceAndPaintedOnlyWhileThere) {
+    const std::vector<draw::Step> plain = m_session.steps();
+    const Outcome paused = m_session.playback(Playback::TogglePause, 0);
+    EXPECT_TRUE(paused.statusChanged);
+    EXPECT_EQ(m_session.status(), "Angehalten – P: weiter, →: ein Schritt");
+    ASSERT_EQ(m_session.steps().size(), plain.size() + 1);
+    const auto* text = std::get_if<draw::DrawText>(&m_session.steps().back().operation);
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->lines.size(), 1u);
+    EXPECT_EQ(text->lines[0].text, m_session.status());
+    EXPECT_FALSE(m_session.advanceTo(100).statusChanged) << "said once";
+    EXPECT_TRUE(m_session.playback(Playback::TogglePause, 200).statusChanged);
+    EXPECT_EQ(m_session.status(), "");
+    EXPECT_EQ(m_session.steps(), plain) << "at the specified pace the scene is as ever";
+}
+
+// True if two rectangles in twips share any area.
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.left < b.right() && b.left < a.right() && a.top < b.bottom() && b.top < a.bottom();
+}
+
+TEST_F(SessionTest, TheStatusLineStandsClearOfEveryElementThroughoutARun) {
+    m_session.playback(Playback::Slower, 0);
+    m_session.click(ButtonId::Command1, 0);
+    const Rect status = m_session.steps().back().bounds;
+    const Rect client{0, 0, m_session.scene().form().clientWidth,
+                      m_session.scene().form().clientHeight};
+    EXPECT_GE(status.left, 0);
+    EXPECT_LE(status.right(), client.right());
+    EXPECT_LE(status.bottom(), client.bottom());
+    int ticks = 0;
+    for (auto at = m_session.wakeAt(); at; at = m_session.wakeAt()) {
+        ticks += m_session.advanceTo(*at).handled;
+        const std::vector<draw::Step>& steps = m_session.steps();
+        ASSERT_EQ(steps.back().bounds, status);
+        for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
+            if (!steps[i].everywhere) {
+                EXPECT_FALSE(overlaps(steps[i].bounds, status)) << "step " << i << " at " << *at;
+            }
+        }
+        for (const Element& e : m_session.scene().elements()) {
+            if (const auto* button = std::get_if<CommandButton>(&e)) {
+                EXPECT_FALSE(overlaps(button->rect, status)) << button->name;
+            }
+        }
+    }
+    EXPECT_EQ(ticks, 195);
 }
 
 }  // namespace

@@ -134,5 +134,48 @@ TEST_F(FormWindowTest, AFatalErrorStopsTheHandlerAndEndsTheProgram) {
     EXPECT_EQ(m_window->scene().find<CommandButton>("Command1")->caption, "Start");
 }
 
+// The teacher's keys reach the session whichever button has the focus, and leave Space, Enter
+// and Tab alone.
+TEST_F(FormWindowTest, TheTeachersKeysPauseStepAndSlowTheRun) {
+    QTest::keyClick(start(), Qt::Key_Space);
+    QTest::keyClick(start(), Qt::Key_P);
+    EXPECT_TRUE(clock().paused());
+    EXPECT_FALSE(wake()->isActive()) << "nothing wakes a paused window";
+    EXPECT_EQ(m_window->session().status(), "Angehalten – P: weiter, →: ein Schritt");
+    const std::optional<std::int16_t> ticks = m_window->session().animation().tickCount();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(end()->hasFocus());
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int ticks;
+    } steps[] = {{Qt::Key_Right, Qt::NoModifier, 1},
+                 {Qt::Key_PageDown, Qt::NoModifier, 1},
+                 {Qt::Key_Right, Qt::ControlModifier, 0},
+                 {Qt::Key_Left, Qt::NoModifier, 0}};
+    std::int16_t expected = ticks.value_or(0);
+    for (const auto& step : steps) {
+        QTest::keyClick(end(), step.key, step.modifiers);
+        expected = static_cast<std::int16_t>(expected + step.ticks);
+        EXPECT_EQ(m_window->session().animation().tickCount(), expected) << step.key;
+        if (step.ticks > 0) {
+            EXPECT_TRUE(end()->hasFocus()) << "a step moves no focus";
+        }
+    }
+
+    QTest::keyClick(end(), Qt::Key_Minus);
+    QTest::keyClick(end(), Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(clock().slowdown(), 4);
+    QTest::keyClick(end(), Qt::Key_K);
+    EXPECT_FALSE(clock().paused());
+    EXPECT_TRUE(wake()->isActive());
+    EXPECT_EQ(m_window->session().status(), "Zeitlupe: 1/4 – +: schneller");
+    QTest::keyClick(end(), Qt::Key_Plus, Qt::ShiftModifier);
+    QTest::keyClick(end(), Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(clock().slowdown(), 1);
+    EXPECT_EQ(m_window->session().status(), "");
+}
+
 }  // namespace
 }  // namespace u235

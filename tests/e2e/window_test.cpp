@@ -448,6 +448,47 @@ INSTANTIATE_TEST_SUITE_P(InEachState, Restart,
                                            State::Rest),
                          ::testing::PrintToStringParamName());
 
+// The teacher's keys in a real window: P holds the neutron where it is and shows the status line,
+// the right arrow moves it on by one tick (20 scene units), P again lets the run go on to its end,
+// and the status line goes.
+TEST_F(U235Window, TheTeachersKeysPauseStepAndResumeTheRun) {
+    ASSERT_TRUE(shows(initialScene, "the initial scene"));
+    app().focus();
+    app().keys({"space"});
+    double centre = 0;
+    ASSERT_TRUE(neutronBeyond(100, &centre));
+    app().keys({"p"});
+    const auto statusShown = [](const Image& i) {
+        return SceneChecks(i).ink(g::kStatusLine.inner(0), "the status line", 100).ok();
+    };
+    ASSERT_TRUE(app().waitFor(statusShown, kStateTimeout)) << "no status line while paused";
+
+    const std::optional<double> held = neutronCentre(row());
+    ASSERT_TRUE(held);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(neutronCentre(row()), held) << "the neutron moved while paused";
+
+    app().keys({"Right"});
+    const double tick = g::px(g::unitsToTwips(20));
+    const auto stepped = app().waitFor(
+        [&](const Image&) {
+            const auto c = neutronCentre(row());
+            return c && *c != *held;
+        },
+        kStateTimeout);
+    ASSERT_TRUE(stepped) << "the right arrow did not move the neutron";
+    const std::optional<double> after = neutronCentre(row());
+    ASSERT_TRUE(after);
+    EXPECT_NEAR(*after - *held, tick, 0.75) << "one step is one tick";
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(neutronCentre(row()), after) << "a step leaves the run paused";
+
+    app().keys({"p"});
+    ASSERT_TRUE(shows(closingScene, "the closing scene after the resume"));
+    EXPECT_TRUE(SceneChecks(app().snapshot()).noInk(g::kStatusLine.inner(0), "status").ok())
+        << "the status line stayed after the resume";
+}
+
 // The keyboard: the focus starts on Start, Tab moves it between the enabled buttons, Space and
 // Enter press the focused one.
 class Keyboard : public U235Window, public ::testing::WithParamInterface<const char*> {};

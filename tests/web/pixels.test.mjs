@@ -34,6 +34,8 @@ useBrowser();
 //    and 2 pixels below Qt's; with the glyphs' own differences up to 62 pixels in a tile, within
 //    one pixel, and means within 12.4 levels. Without its underline the means are 28 to 33 off.
 const kTile = 16;
+// A frame of the page's, time enough for the paint that follows a key.
+const kFrameMs = 16;
 const kKinds = {
   shape: { count: 'exact', pixels: 8, mean: 8 },
   text: { count: 'nearby', pixels: 48, mean: 12 },
@@ -106,7 +108,7 @@ test('the page paints the desktop frames of the reference moments, tile by tile'
   try {
     const faults = [];
     let start = null;
-    for (const { picture, afterStartMs } of moments) {
+    for (const { picture, afterStartMs, paused } of moments) {
       if (afterStartMs !== null) {
         if (start === null) {
           await page.click('#Command1');
@@ -116,8 +118,21 @@ test('the page paints the desktop frames of the reference moments, tile by tile'
         }
         await runTo(page, start, afterStartMs);
       }
+      // A paused moment is taken with the run paused by the teacher's key, which then resumes
+      // it; the page's time that passed meanwhile is not the run's.
+      const pausedAt = await page.evaluate(() => performance.now());
+      if (paused) {
+        await page.keyboard.press('p');
+        await page.clock.runFor(kFrameMs);
+      }
       const shot = await page.screenshot();
       const areas = await textAreas(page);
+      if (paused) {
+        await page.keyboard.press('p');
+        const pausedFor = await page.evaluate((at) => performance.now() - at, pausedAt);
+        start.page += pausedFor;
+        start.core += pausedFor;
+      }
       const desktop = await readFile(path.join(picturesDir, `${picture}.png`));
       const tiles = await tileDifferences(context, shot, desktop, { tile: kTile });
       assert.equal(tiles.sizes, undefined, `${picture}: the page and the frame differ in size`);

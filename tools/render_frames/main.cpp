@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStringList>
@@ -94,10 +95,12 @@ bool save(FormWindow& window, const QDir& dir, const QString& name) {
 }
 
 // One reference picture and when it is taken, in virtual milliseconds after the Start; a moment
-// without a time is before the Start.
+// without a time is before the Start. A paused one is taken with the run paused by the teacher's
+// key P, which then resumes it: no time passes meanwhile.
 struct Moment {
     QString picture;
     std::optional<std::int64_t> afterStartMs;
+    bool paused = false;
 };
 
 // The moments of the reference pictures, from docs/pictures/moments.json (built in): the same
@@ -118,8 +121,11 @@ std::optional<std::vector<Moment>> referenceMoments() {
         if (at.isDouble()) {
             m.afterStartMs = at.toInteger();
         }
+        const QJsonValue paused = o.value(QLatin1String("paused"));
+        m.paused = paused.toBool();
         const bool inOrder = m.afterStartMs ? *m.afterStartMs >= latest.value_or(0) : !latest;
-        if (m.picture.isEmpty() || (!at.isDouble() && !at.isNull()) || !inOrder) {
+        if (m.picture.isEmpty() || (!at.isDouble() && !at.isNull()) || !inOrder ||
+            (!paused.isUndefined() && !paused.isBool()) || (m.paused && !m.afterStartMs)) {
             return std::nullopt;
         }
         if (m.afterStartMs) {
@@ -133,6 +139,15 @@ std::optional<std::vector<Moment>> referenceMoments() {
     return moments;
 }
 
+// A key pressed and let go on the focused button, as a teacher presses it.
+void pressKey(FormWindow& window, Qt::Key key, const QString& text) {
+    QWidget* focused = window.focusWidget() ? window.focusWidget() : &window;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(focused, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(focused, &release);
+}
+
 int renderShots(FormWindow& window, VirtualTime& time, const QDir& dir,
                 const std::vector<Moment>& moments) {
     std::optional<std::int64_t> start;
@@ -144,8 +159,14 @@ int renderShots(FormWindow& window, VirtualTime& time, const QDir& dir,
             }
             time.runTo(window, *start + *m.afterStartMs);
         }
+        if (m.paused) {
+            pressKey(window, Qt::Key_P, QStringLiteral("p"));
+        }
         if (!save(window, dir, m.picture + QStringLiteral(".png"))) {
             return 1;
+        }
+        if (m.paused) {
+            pressKey(window, Qt::Key_P, QStringLiteral("p"));
         }
     }
     return 0;

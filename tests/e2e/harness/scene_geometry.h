@@ -85,6 +85,9 @@ inline constexpr int kClientHeight = 760;  // 11400 twips
 inline constexpr Box kCommand1 = twips(960, 9360, 1695, 855);
 inline constexpr Box kCommand2 = twips(2760, 9360, 1815, 855);
 
+// The teacher's status line, shown only while the run is paused or slowed.
+inline constexpr Box kStatusLine = twips(120, 10980, 7200, 300);
+
 inline constexpr Box kLabel1 = twips(2280, 120, 9855, 615);     // title
 inline constexpr Box kLabel4 = twips(480, 3720, 3855, 975);     // phase-1 text
 inline constexpr Box kLabel13 = twips(8280, 4440, 4935, 1575);  // phase-2 text
