@@ -19,6 +19,9 @@
   const context = canvas.getContext('2d', {alpha: false});
   const measuring = document.createElement('canvas').getContext('2d');
   const picture = new Image();
+  // A page in a frame, as a learning platform shows it, is a guest: it neither takes its host's
+  // focus nor scrolls its host to itself, and it closes no window.
+  const framed = window.self !== window.top;
 
   let core = null;
   let ended = false;
@@ -151,9 +154,12 @@
     },
 
     ended() {
-      // A page may close only a window that a script opened; elsewhere it says that it ended.
+      // A page may close only a window that a script opened; elsewhere, and always in a frame,
+      // it says that it ended.
       stop();
-      window.close();
+      if (!framed) {
+        window.close();
+      }
       showEnded();
     },
 
@@ -307,7 +313,34 @@
     const restart = document.getElementById('restart');
     restart.href = location.href.split('#')[0];
     document.getElementById('ended').hidden = false;
-    restart.focus();
+    restart.focus({preventScroll: true});
+  }
+
+  function focusFirstButton() {
+    buttonBox.querySelector('button:not(:disabled)')?.focus({preventScroll: true});
+  }
+
+  // The focus starts on the enabled button that comes first in the tab order, as in the desktop
+  // window: at load in a window of its own, and in a frame as soon as a pupil clicks or taps into
+  // it, so that Space and Enter work at once.
+  function takeOpeningFocus() {
+    if (!framed) {
+      focusFirstButton();
+      return;
+    }
+    const onFocus = () => {
+      // After the click has moved the focus itself: a click on a button keeps it there.
+      setTimeout(() => {
+        if (!buttonBox.contains(document.activeElement)) {
+          focusFirstButton();
+        }
+      });
+    };
+    if (document.hasFocus()) {
+      onFocus();
+    } else {
+      window.addEventListener('focus', onFocus, {once: true});
+    }
   }
 
   function click(index) {
@@ -425,8 +458,7 @@
     window.addEventListener('resize', layout);
     document.addEventListener('keydown', onKey);
     watchPixelRatio();
-    // The focus starts on the enabled button that comes first in the tab order.
-    buttonBox.querySelector('button:not(:disabled)')?.focus();
+    takeOpeningFocus();
     requestFrame();
   }
 

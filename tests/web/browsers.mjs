@@ -1,0 +1,133 @@
+// The page in both engines a school is likely to have: Debian's Chromium, driven by Playwright,
+// and Debian's Firefox ESR, driven by puppeteer-core over WebDriver BiDi (Playwright's own Firefox
+// is a patched build of its own that cannot be had here). Both stand behind one small Tab, so
+// that a test that must hold in every browser is written once and run in each. The helpers of
+// support.mjs that only evaluate in the page (shown, sceneColour, waitFor, recordNeutron) take a
+// Tab as they take a Playwright page.
+import { after, before } from 'node:test';
+
+import { chromium } from 'playwright-core';
+import puppeteer from 'puppeteer-core';
+
+import { kHeight, kPatience, kWidth } from './support.mjs';
+
+// Polls `predicate` (run in the page or frame) until it holds.
+async function poll(evaluate, predicate, arg) {
+  const deadline = Date.now() + kPatience;
+  for (;;) {
+    const value = await evaluate(predicate, arg);
+    if (value) {
+      return value;
+    }
+    if (Date.now() > deadline) {
+      throw new Error(`timed out waiting for ${predicate}`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
+
+// What a test does with a page, the same in either engine. Keys are named as Playwright names
+// them ('Space', 'Tab', 'Enter', 'ArrowRight', 'p').
+class Tab {
+  constructor(page, { keyName = (key) => key, close }) {
+    this.page = page;
+    this.keyName = keyName;
+    this.close = close;
+  }
+
+  evaluate(fn, arg) {
+    return this.page.evaluate(fn, arg);
+  }
+
+  waitFor(predicate, arg) {
+    return poll((f, a) => this.evaluate(f, a), predicate, arg);
+  }
+
+  /// The page's first frame (an iframe's document), to evaluate in and wait for. The frame is
+  /// looked up at each call: an engine may replace its object as the iframe navigates.
+  frame() {
+    const evaluate = (f, a) => this.page.mainFrame().childFrames()[0].evaluate(f, a);
+    return { evaluate, waitFor: (predicate, arg) => poll(evaluate, predicate, arg) };
+  }
+
+  click(selector) {
+    return this.page.click(selector);
+  }
+
+  /// A click at a point of the viewport, in CSS pixels, on whatever is there.
+  clickAt(x, y) {
+    return this.page.mouse.click(x, y);
+  }
+
+  press(key) {
+    return this.page.keyboard.press(this.keyName(key));
+  }
+
+  /// The page's vertical scroll, and the element that has the focus (its id, or its tag).
+  focusAndScroll() {
+    return this.evaluate(() => ({
+      scrollY: window.scrollY,
+      focus: document.activeElement?.id || document.activeElement?.tagName || '',
+    }));
+  }
+}
+
+export const engines = {
+  chromium: {
+    name: 'Chromium',
+    async launch() {
+      return chromium.launch({ executablePath: process.env.U235_CHROMIUM ?? '/usr/bin/chromium' });
+    },
+    async open(browser, url, { width, height }) {
+      const context = await browser.newContext({ viewport: { width, height } });
+      const page = await context.newPage();
+      await page.goto(url);
+      return new Tab(page, { close: () => context.close() });
+    },
+  },
+  firefox: {
+    name: 'Firefox',
+    async launch() {
+      return puppeteer.launch({
+        browser: 'firefox',
+        executablePath: process.env.U235_FIREFOX ?? '/usr/bin/firefox-esr',
+        headless: true,
+      });
+    },
+    async open(browser, url, { width, height }) {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      await page.setViewport({ width, height });
+      await page.goto(url);
+      // WebDriver BiDi knows Space by its character only.
+      return new Tab(page, {
+        keyName: (key) => (key === 'Space' ? ' ' : key),
+        close: () => context.close(),
+      });
+    },
+  },
+};
+
+/// Starts one browser of each engine the program names before its tests, and closes them after.
+/// Returns open(engine, url, options): a Tab on `url` in a context of its own, at the designed
+/// size unless told otherwise; close it with tab.close().
+export function useEngines(...used) {
+  const browsers = new Map();
+  before(async () => {
+    for (const engine of used) {
+      browsers.set(engine, await engine.launch());
+    }
+  });
+  after(async () => {
+    for (const browser of browsers.values()) {
+      await browser.close();
+    }
+  });
+  return (engine, url, { width = kWidth, height = kHeight } = {}) =>
+    engine.open(browsers.get(engine), url, { width, height });
+}
+
+/// Waits until the page in `tab` has painted its first scene.
+export function waitForScene(tab) {
+  return tab.waitFor(() => document.getElementById('scene')?.hasAttribute('data-painted'));
+}
