@@ -4,6 +4,7 @@ import { after, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { chromium } from 'playwright-core';
@@ -163,12 +164,13 @@ export function assertColour(actual, expected, what) {
 
 /// Waits until the scene shows that colour (within 8 levels) at a point given in twips. A click
 /// runs its handler at once, but the canvas shows the result only at the next animation frame,
-/// which a busy machine may deliver late.
+/// which a busy machine may deliver late. It only evaluates in the page, so it takes a Tab of
+/// browsers.mjs too.
 export async function waitForColour(page, xTwips, yTwips, expected, what) {
   const deadline = Date.now() + kPatience;
   let actual = await sceneColour(page, xTwips, yTwips);
   while (!actual.every((c, i) => Math.abs(c - expected[i]) <= 8) && Date.now() < deadline) {
-    await page.waitForTimeout(20);
+    await sleep(20);
     actual = await sceneColour(page, xTwips, yTwips);
   }
   assertColour(actual, expected, what);
