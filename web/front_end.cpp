@@ -117,7 +117,7 @@ private:
 // scales to device pixels; what needs whole device pixels gets them here.
 class CanvasBackend {
 public:
-    explicit CanvasBackend(DeviceScale scale) : m_scale(scale) {}
+    CanvasBackend(DeviceScale scale, bool printing) : m_scale(scale), m_printing(printing) {}
 
     void operator()(const draw::FillArea& step) const { u235js_fill_area(packed(step.colour)); }
     void operator()(const draw::FillDisc& step) const {
@@ -129,7 +129,10 @@ public:
                              packed(step.colour));
     }
     void operator()(const draw::StrokeLine& step) const {
-        if (step.blend == draw::Blend::And) {
+        // On paper the mask pen is an ordinary one: printed or saved as PDF, the pixel rows it
+        // covers come out as a stack of strips, grey or striped, while its colour (the text's,
+        // black) ANDed onto anything is a solid line of that colour anyway.
+        if (step.blend == draw::Blend::And && !m_printing) {
             // Canvas 2D has no raster operations: the page multiplies the pen into exactly the
             // pixels the core names, which for a pen of black or white per channel is the AND.
             u235js_begin_mask(packed(step.colour));
@@ -165,6 +168,7 @@ public:
 
 private:
     DeviceScale m_scale;
+    bool m_printing;
 };
 
 class FrontEnd {
@@ -212,6 +216,13 @@ public:
         m_session.invalidate();
     }
 
+    /// Paints for paper while on (the mask pen as an ordinary one), for the screen while off;
+    /// the next paint is whole.
+    void print(bool on) {
+        m_printing = on;
+        m_session.invalidate();
+    }
+
     /// Paints what changed since the last paint: each area the session names in turn, clipped
     /// to it, so that every clip is a plain rectangle as that of a whole repaint is. The areas
     /// hold every shape they touch whole, so a part repainted equals the whole pixel for pixel.
@@ -220,7 +231,7 @@ public:
             return;
         }
         const std::vector<PixelRect> damage = m_session.takeDamage(m_scale, m_device);
-        const CanvasBackend backend(m_scale);
+        const CanvasBackend backend(m_scale, m_printing);
         for (const PixelRect& area : damage) {
             u235js_begin_paint(m_scale.x, m_scale.y);
             u235js_clip_rect(area.left, area.top, area.width(), area.height());
@@ -278,6 +289,7 @@ private:
     Session m_session;
     DeviceScale m_scale;
     PixelRect m_device;
+    bool m_printing = false;
 };
 
 FrontEnd& frontEnd() {
@@ -312,6 +324,10 @@ EMSCRIPTEN_KEEPALIVE double u235_wake_at() {
 
 EMSCRIPTEN_KEEPALIVE void u235_resize(int width, int height) {
     u235::frontEnd().resize(width, height);
+}
+
+EMSCRIPTEN_KEEPALIVE void u235_print(int on) {
+    u235::frontEnd().print(on != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void u235_paint() {

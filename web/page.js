@@ -10,6 +10,9 @@
   const kFace = `'${build.face}'`;
   // Closer than this to the next tick the page asks for frames; further off it sleeps.
   const kFrameMs = 16;
+  // A print holds this many canvas pixels for each CSS pixel of the scene (about 300 dots an
+  // inch), however the page scales it onto the paper.
+  const kPrintPixels = 3;
   const kPicture = 'u235:picture';
 
   const stage = document.getElementById('stage');
@@ -29,6 +32,7 @@
   let frameRequest = 0;
   let sleep = 0;
   let painted = false;
+  let printing = false;
   // The designed client area in CSS pixels, as the core gives it.
   let clientWidth = 0;
   let clientHeight = 0;
@@ -412,9 +416,26 @@
     }
   }
 
+  // A canvas that changed size is blank until painted whole again.
+  function resizeCanvas(width, height) {
+    canvas.width = Math.max(1, Math.round(width));
+    canvas.height = Math.max(1, Math.round(height));
+    if (core && !ended) {
+      core._u235_resize(canvas.width, canvas.height);
+      core._u235_paint();
+    }
+  }
+
   // The scene fills the viewport from its top-left corner at its designed size, and is centred
   // and scaled to fit any other, its canvas holding a pixel for every device pixel it covers.
+  // Printed, the style scales it to the paper, and the canvas holds it at a print's resolution.
   function layout() {
+    if (printing) {
+      if (canvas.width !== Math.round(clientWidth * kPrintPixels)) {
+        resizeCanvas(clientWidth * kPrintPixels, clientHeight * kPrintPixels);
+      }
+      return;
+    }
     const viewWidth = document.documentElement.clientWidth;
     const viewHeight = document.documentElement.clientHeight;
     const ratio = window.devicePixelRatio || 1;
@@ -425,13 +446,27 @@
     const left = Math.round(((viewWidth - clientWidth * scale) / 2) * ratio) / ratio;
     const top = Math.round(((viewHeight - clientHeight * scale) / 2) * ratio) / ratio;
     stage.style.transform = `translate(${left}px, ${top}px) scale(${scale})`;
-    canvas.width = Math.max(1, Math.round(clientWidth * scale * ratio));
-    canvas.height = Math.max(1, Math.round(clientHeight * scale * ratio));
-    if (core && !ended) {
-      // A canvas that changed size is blank until painted whole again.
-      core._u235_resize(canvas.width, canvas.height);
-      core._u235_paint();
+    resizeCanvas(clientWidth * scale * ratio, clientHeight * scale * ratio);
+  }
+
+  // Printing, or saving as PDF: the scene as it stands, painted whole for paper (the core draws
+  // every line solid there), and for the screen again afterwards. Browsers announce a print by
+  // events, by the print media query, or both.
+  function setPrinting(on) {
+    if (!core || ended || printing === on) {
+      return;
     }
+    printing = on;
+    core._u235_print(on ? 1 : 0);
+    layout();
+    // Whole, even where the canvas kept its size.
+    core._u235_paint();
+  }
+
+  function watchPrinting() {
+    window.addEventListener('beforeprint', () => setPrinting(true));
+    window.addEventListener('afterprint', () => setPrinting(false));
+    matchMedia('print').addEventListener('change', (query) => setPrinting(query.matches));
   }
 
   function watchPixelRatio() {
@@ -458,6 +493,7 @@
     window.addEventListener('resize', layout);
     document.addEventListener('keydown', onKey);
     watchPixelRatio();
+    watchPrinting();
     takeOpeningFocus();
     requestFrame();
   }

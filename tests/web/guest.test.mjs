@@ -56,8 +56,9 @@ const kHost = `<!DOCTYPE html>
 <html lang="de"><head><meta charset="utf-8"><title>Kurs Physik</title></head>
 <body>
 <h1>Kernspaltung</h1>
-${Array.from({ length: 60 }, (_, i) => `<p>Absatz ${i + 1} des Kurstextes, den die Klasse zuerst liest.</p>`).join('\n')}
-<iframe src="u235.html" width="${kFrame.width}" height="${kFrame.height}" title="Animation"></iframe>
+${Array.from({ length: 60 }, (_, i) => `<p>Absatz ${i + 1} des Kurstextes.</p>`).join('\n')}
+<iframe src="u235.html" width="${kFrame.width}" height="${kFrame.height}"
+        title="Animation"></iframe>
 <p>Aufgaben zur Animation.</p>
 </body></html>`;
 
