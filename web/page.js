@@ -379,8 +379,10 @@
     }
     core._u235_paint();
     if (!painted) {
-      // For whoever measures or waits for the first painted scene.
+      // For whoever measures or waits for the first painted scene; what the page said while it
+      // loaded has done its work.
       painted = true;
+      document.getElementById('notice').remove();
       canvas.dataset.painted = '';
       performance.mark('u235-first-paint');
     }
@@ -477,14 +479,80 @@
     }, {once: true});
   }
 
+  // What a teacher reads when the page cannot start: what went wrong, and what to do.
+  const kCannotStart = 'Die Animation kann hier nicht starten';
+  const kReload = 'Abhilfe: die Datei neu herunterladen (oder neu erzeugen) und direkt im ' +
+                  'Browser öffnen; hilft das nicht, einen anderen aktuellen Browser versuchen.';
+  const kProblems = {
+    webAssembly: [
+      'Dieser Browser oder dieser Ort lässt kein WebAssembly zu, das die Animation braucht: ' +
+      'Manche Lernplattformen und Webserver verbieten es mit ihren Sicherheitsregeln ' +
+      '(Content-Security-Policy), manche Browser sind so eingestellt.',
+      'Abhilfe: die Datei herunterladen und direkt im Browser öffnen (Doppelklick), oder die ' +
+      'Verwaltung der Plattform bitten, WebAssembly für diese Seite zu erlauben (in der ' +
+      'Content-Security-Policy: script-src \'wasm-unsafe-eval\').',
+    ],
+    module: ['Das Programm der Animation (WebAssembly) ließ sich nicht laden: Die Datei ist ' +
+             'wohl beschädigt oder unvollständig.', kReload],
+    faces: ['Die Schrift der Animation ließ sich nicht laden: Die Datei ist wohl beschädigt ' +
+            'oder unvollständig.', kReload],
+    picture: ['Das Bild der Explosion ließ sich nicht laden: Die Datei ist wohl beschädigt ' +
+              'oder unvollständig.', kReload],
+  };
+
+  // A part of the start that failed, by its name in kProblems.
+  class StartProblem extends Error {
+    constructor(problem, cause) {
+      super(problem, {cause});
+      this.problem = problem;
+    }
+  }
+
+  const part = (problem, promise) =>
+    promise.catch((error) => Promise.reject(new StartProblem(problem, error)));
+
+  // The notice that stood while the page loaded says instead why it cannot start.
+  function cannotStart(error) {
+    stop();
+    console.error('u235: the animation cannot start:', error);
+    const notice = document.getElementById('notice');
+    if (!notice) {
+      return;
+    }
+    const heading = document.createElement('h1');
+    heading.textContent = kCannotStart;
+    const texts = kProblems[error.problem] ?? kProblems.module;
+    notice.replaceChildren(heading, ...texts.map((text) => {
+      const paragraph = document.createElement('p');
+      paragraph.textContent = text;
+      return paragraph;
+    }));
+    notice.setAttribute('role', 'alert');
+  }
+
+  // Whether the page may compile WebAssembly: a browser may be set not to, and a
+  // Content-Security-Policy without 'wasm-unsafe-eval' forbids it.
+  function webAssemblyAllowed() {
+    try {
+      // The smallest module there is: the format's magic number and version.
+      const empty = new Uint8Array([0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00]);
+      return new WebAssembly.Module(empty) instanceof WebAssembly.Module;
+    } catch {
+      return false;
+    }
+  }
+
   async function main() {
+    if (!webAssemblyAllowed()) {
+      throw new StartProblem('webAssembly');
+    }
     picture.src = kPicture;
     // The core may come up while the faces and the picture load; it paints only after them.
     const [module] = await Promise.all([
-      createU235({page}),
-      document.fonts.load(fontCss(12, false)),
-      document.fonts.load(fontCss(12, true)),
-      picture.decode(),
+      part('module', (async () => createU235({page}))()),
+      part('faces', Promise.all([document.fonts.load(fontCss(12, false)),
+                                 document.fonts.load(fontCss(12, true))])),
+      part('picture', picture.decode()),
     ]);
     core = module;
     origin = performance.now();
@@ -498,5 +566,5 @@
     requestFrame();
   }
 
-  main();
+  main().catch(cannotStart);
 })();

@@ -1,0 +1,111 @@
+// What the page says around its scene, in Chromium and in Firefox: before its script runs, what
+// it is and what it needs; when it cannot start (a strict Content-Security-Policy that blocks
+// its script or WebAssembly, a broken part of the file), what went wrong and what a teacher can
+// do.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import { createServer } from 'node:http';
+import { pathToFileURL } from 'node:url';
+
+import { engines, useEngines, waitForScene } from './browsers.mjs';
+import { pageFile } from './support.mjs';
+
+const both = [engines.chromium, engines.firefox];
+const open = useEngines(...both);
+
+// Serves the page, or a changed copy, from a server on this machine with the given headers;
+// every path it was asked for is kept in `asked`.
+async function serve(html, headers = {}) {
+  const asked = [];
+  const server = createServer((request, response) => {
+    asked.push(request.url);
+    const found = request.url === '/u235.html';
+    response.writeHead(found ? 200 : 404, { 'Content-Type': 'text/html; charset=utf-8',
+                                            ...(found ? headers : {}) });
+    response.end(found ? html : 'Not found');
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/u235.html`, asked,
+           close: () => server.close() };
+}
+
+// The page's text as a person sees it (not what is hidden).
+const seenText = (tab) => tab.evaluate(() => document.body.innerText);
+
+// One part of the file broken: the changed text must be found, or the case checks nothing.
+function broken(html, from, to) {
+  assert.ok(html.includes(from), `the page holds ${from}`);
+  return html.replaceAll(from, to);
+}
+
+const kStill = 'Die Animation kann hier nicht starten';
+const kCases = [
+  {
+    name: 'a policy that blocks its scripts',
+    headers: { 'Content-Security-Policy': "script-src 'none'" },
+    says: [/Lernanimation zur Spaltung/, /braucht einen Browser mit JavaScript und WebAssembly/,
+           /Datei herunterladen und\s+direkt im Browser öffnen/,
+           /JavaScript und WebAssembly zu erlauben/],
+  },
+  {
+    name: 'a policy that allows its scripts but not WebAssembly',
+    headers: { 'Content-Security-Policy': "script-src 'unsafe-inline'" },
+    says: [new RegExp(kStill), /kein WebAssembly/, /direkt im Browser öffnen/,
+           /'wasm-unsafe-eval'/],
+  },
+  {
+    name: 'a broken picture',
+    change: (html) => broken(html, 'data:image/jpeg;base64,', 'data:image/jpeg;base64,AAAA'),
+    says: [new RegExp(kStill), /Das Bild der Explosion ließ sich nicht laden/,
+           /neu herunterladen/],
+  },
+  {
+    name: 'broken faces',
+    change: (html) => broken(html, 'data:font/woff2;base64,', 'data:font/woff2;base64,AAAA'),
+    says: [new RegExp(kStill), /Die Schrift der Animation ließ sich nicht laden/],
+  },
+  {
+    name: 'a broken module',
+    // The WebAssembly inlined in the module's loader starts with its magic number.
+    change: (html) => broken(html, 'data:application/octet-stream;base64,AGFzbQ',
+                             'data:application/octet-stream;base64,AAAAAA'),
+    says: [new RegExp(kStill), /Das Programm der Animation \(WebAssembly\) ließ sich nicht laden/],
+  },
+];
+
+for (const engine of both) {
+  for (const { name, headers, change = (html) => html, says } of kCases) {
+    test(`${engine.name}: with ${name} the page says in German what went wrong and what helps`,
+         async () => {
+      const server = await serve(change(await readFile(pageFile, 'utf8')), headers);
+      const tab = await open(engine, server.url);
+      try {
+        if (says[0].source === kStill) {
+          await tab.waitFor((heading) => document.body.innerText.includes(heading), kStill);
+        }
+        // Time for a scene that would come, though none may.
+        await new Promise((resolve) => setTimeout(resolve, 500));
+        const text = await seenText(tab);
+        for (const expected of says) {
+          assert.match(text, expected);
+        }
+        assert.equal(await tab.evaluate(() => document.getElementById('scene')
+          .hasAttribute('data-painted')), false, 'no scene');
+      } finally {
+        await tab.close();
+        server.close();
+      }
+    });
+  }
+
+  test(`${engine.name}: the loading notice goes with the first scene`, async () => {
+    const tab = await open(engine, pathToFileURL(pageFile).href);
+    try {
+      await waitForScene(tab);
+      assert.doesNotMatch(await seenText(tab), /erscheint gleich hier/);
+    } finally {
+      await tab.close();
+    }
+  });
+}
