@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the browser edition as one self-contained HTML file: the page template with its style,
-the two faces and the burst picture as data URLs, and the module (the WebAssembly inlined in its
-loader) and the page's script inline. Nothing in the result refers to another file."""
+the two faces, the burst picture and the program's icon as data URLs, and the module (the
+WebAssembly inlined in its loader) and the page's script inline. Nothing in the result refers to
+another file, so a browser asks no server for anything more (not even for favicon.ico)."""
 
 import argparse
 import base64
@@ -34,7 +35,8 @@ def inline_script(text: str) -> str:
 
 def main() -> int:
     p = argparse.ArgumentParser(description=__doc__)
-    for name in ("template", "style", "script", "module", "regular", "bold", "picture", "output"):
+    for name in ("template", "style", "script", "module", "regular", "bold", "picture", "icon",
+                 "output"):
         p.add_argument("--" + name, type=pathlib.Path, required=True)
     a = p.parse_args()
 
@@ -52,7 +54,8 @@ def main() -> int:
         sys.exit("assemble.py: the page script does not take the picture")
 
     html = a.template.read_text(encoding="utf-8")
-    for mark, text in (("/*u235:fonts*/", fonts),
+    for mark, text in (("/*u235:icon*/", data_url(a.icon, "image/png")),
+                       ("/*u235:fonts*/", fonts),
                        ("/*u235:build*/", inline_script(build)),
                        ("/*u235:style*/", a.style.read_text(encoding="utf-8")),
                        ("/*u235:module*/", inline_script(a.module.read_text(encoding="utf-8"))),

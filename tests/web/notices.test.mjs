@@ -1,12 +1,11 @@
 // What the page says around its scene, in Chromium and in Firefox: before its script runs, what
 // it is and what it needs; when it cannot start (a strict Content-Security-Policy that blocks
 // its script or WebAssembly, a broken part of the file), what went wrong and what a teacher can
-// do.
+// do; and the program's own icon, so that the page asks a server for nothing more.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
-import { pathToFileURL } from 'node:url';
 
 import { engines, useEngines, waitForScene } from './browsers.mjs';
 import { pageFile } from './support.mjs';
@@ -99,13 +98,21 @@ for (const engine of both) {
     });
   }
 
-  test(`${engine.name}: the loading notice goes with the first scene`, async () => {
-    const tab = await open(engine, pathToFileURL(pageFile).href);
+  test(`${engine.name}: served over http the page asks for nothing but itself, shows the ` +
+       'program\'s icon, and its loading notice goes with the first scene', async () => {
+    const server = await serve(await readFile(pageFile));
+    const tab = await open(engine, server.url);
     try {
       await waitForScene(tab);
+      // A browser asks for the icon after the page has loaded, if it asks at all.
+      await new Promise((resolve) => setTimeout(resolve, 1500));
+      assert.deepEqual(server.asked, ['/u235.html']);
+      assert.match(await tab.evaluate(() => document.querySelector('link[rel=icon]')?.href ?? ''),
+                   /^data:image\/png;base64,/);
       assert.doesNotMatch(await seenText(tab), /erscheint gleich hier/);
     } finally {
       await tab.close();
+      server.close();
     }
   });
 }
