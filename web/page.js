@@ -13,12 +13,15 @@
   // A print holds this many canvas pixels for each CSS pixel of the scene (about 300 dots an
   // inch), however the page scales it onto the paper.
   const kPrintPixels = 3;
+  // Upright, a scene shown smaller than this share of its size asks to turn the device.
+  const kTurnBelow = 0.5;
   const kPicture = 'u235:picture';
 
   const stage = document.getElementById('stage');
   const canvas = document.getElementById('scene');
   const texts = document.getElementById('texts');
   const buttonBox = document.getElementById('buttons');
+  const turnHint = document.getElementById('turn');
   const context = canvas.getContext('2d', {alpha: false});
   const measuring = document.createElement('canvas').getContext('2d');
   const picture = new Image();
@@ -449,6 +452,7 @@
     const top = Math.round(((viewHeight - clientHeight * scale) / 2) * ratio) / ratio;
     stage.style.transform = `translate(${left}px, ${top}px) scale(${scale})`;
     resizeCanvas(clientWidth * scale * ratio, clientHeight * scale * ratio);
+    turnHint.hidden = !(viewHeight > viewWidth && scale < kTurnBelow);
   }
 
   // Printing, or saving as PDF: the scene as it stands, painted whole for paper (the core draws

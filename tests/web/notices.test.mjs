@@ -1,11 +1,13 @@
 // What the page says around its scene, in Chromium and in Firefox: before its script runs, what
 // it is and what it needs; when it cannot start (a strict Content-Security-Policy that blocks
 // its script or WebAssembly, a broken part of the file), what went wrong and what a teacher can
-// do; and the program's own icon, so that the page asks a server for nothing more.
+// do; the program's own icon, so that the page asks a server for nothing more; and on a device
+// held upright, the hint to turn it.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
+import { pathToFileURL } from 'node:url';
 
 import { engines, useEngines, waitForScene } from './browsers.mjs';
 import { pageFile } from './support.mjs';
@@ -115,4 +117,38 @@ for (const engine of both) {
       server.close();
     }
   });
+
+  // A phone upright shrinks the scene to 39 % of its size; a tablet upright, to 77 %.
+  for (const { name, width, height, hint } of [
+    { name: 'a phone held upright', width: 390, height: 844, hint: true },
+    { name: 'a phone held across', width: 844, height: 390, hint: false },
+    { name: 'a tablet held upright', width: 768, height: 1024, hint: false },
+  ]) {
+    test(`${engine.name}: on ${name} the page ${hint ? 'asks' : 'does not ask'} to turn it`,
+         async () => {
+      const tab = await open(engine, pathToFileURL(pageFile).href, { width, height });
+      try {
+        await waitForScene(tab);
+        const shown = await tab.evaluate(() => {
+          const box = (e) => {
+            const r = e.getBoundingClientRect();
+            return { top: r.top, bottom: r.bottom, left: r.left, right: r.right };
+          };
+          const turn = [...document.querySelectorAll('p')]
+            .find((p) => p.getClientRects().length > 0 && p.innerText.includes('quer halten'));
+          return turn ? { scene: box(document.getElementById('scene')), hint: box(turn) } : null;
+        });
+        assert.equal(shown !== null, hint, 'the hint to hold the device across');
+        if (hint) {
+          const { scene, hint: box } = shown;
+          assert.ok(box.top >= scene.bottom || box.bottom <= scene.top,
+                    `the hint ${JSON.stringify(box)} stands clear of the scene ` +
+                    `${JSON.stringify(scene)}`);
+          assert.ok(box.bottom <= height, 'within the view');
+        }
+      } finally {
+        await tab.close();
+      }
+    });
+  }
 }
