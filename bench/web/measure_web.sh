@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the browser edition and measures it in headless Chromium beside a bare page with a
-# canvas and two buttons: file size, loading to the first painted scene, CPU over a run and at
-# rest. Prints one table; takes about a minute. Options go to web_bench.mjs (--rounds N).
+# Builds the browser edition and measures it in headless Chromium beside a page that does the same
+# frames by hand and a bare page with a canvas and two buttons: file size, loading to the first
+# painted scene, CPU over a run and at rest.
+# Prints one table; takes about two minutes. Options go to web_bench.mjs (--rounds N).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . ./deps.sh
