@@ -10,9 +10,10 @@ command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing: install clang-form
 cd "$src"
 case $mode in
 format)
-    # The files git knows, or every C++ file outside the build trees where there is no git.
+    # The files git tracks: a build folder inside the tree (cmake -B b) holds generated C++ that
+    # is not ours to format. Where there is no git, every C++ file outside build/.
     if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-        mapfile -t files < <(git ls-files -co --exclude-standard '*.cpp' '*.h')
+        mapfile -t files < <(git ls-files '*.cpp' '*.h')
     else
         mapfile -t files < <(find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
     fi
