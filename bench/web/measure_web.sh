@@ -6,8 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . ./deps.sh
-# shellcheck disable=SC2086
-u235_install $u235_packages_web $u235_packages_web_test >&2
+u235_install "${u235_packages_web[@]}" "${u235_packages_web_test[@]}" >&2
 u235_install_npm >&2
 web/build.sh build/web >&2
 [ -d tests/web/node_modules/playwright-core ] || npm ci --prefix tests/web --no-audit --no-fund >&2

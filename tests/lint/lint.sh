@@ -1,22 +1,34 @@
 #!/usr/bin/env bash
-# The tree's own checkers, run as tests:
+# The tree's own checkers, run as tests (label lint):
 #   lint.sh format CLANG_FORMAT SOURCE_DIR            every C++ file is as .clang-format has it
 #   lint.sh tidy RUN_CLANG_TIDY SOURCE_DIR BUILD_DIR   every compiled file passes .clang-tidy
+#   lint.sh shell SHELLCHECK SOURCE_DIR                every shell script passes shellcheck
+# Each fails when its tool is missing: a check that cannot run has not passed.
 set -euo pipefail
 fail() { echo "FAIL: $*" >&2; exit 1; }
-[ $# -ge 3 ] || fail "usage: $0 format|tidy TOOL SOURCE_DIR [BUILD_DIR]"
+[ $# -ge 3 ] || fail "usage: $0 CHECK TOOL SOURCE_DIR [...]"
 mode=$1 tool=$2 src=$3
-command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing: install clang-format and clang-tidy, as deps.sh does"
+command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing: install what deps.sh lists for the tests"
 cd "$src"
+
+# The files git tracks that match the patterns (all of them without a pattern): a build folder
+# inside the tree (cmake -B b) holds generated files that are not ours to check. Where there is
+# no git, every such file outside build/.
+tracked() {
+    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        git ls-files -- "$@"
+        return
+    fi
+    local names=() pattern
+    for pattern in "${@:-*}"; do
+        names+=(${names[0]+-o} -path "./$pattern")
+    done
+    find . -path ./build -prune -o -type f \( "${names[@]}" \) -print | sed 's|^\./||'
+}
+
 case $mode in
 format)
-    # The files git tracks: a build folder inside the tree (cmake -B b) holds generated C++ that
-    # is not ours to format. Where there is no git, every C++ file outside build/.
-    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-        mapfile -t files < <(git ls-files '*.cpp' '*.h')
-    else
-        mapfile -t files < <(find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
-    fi
+    mapfile -t files < <(tracked '*.cpp' '*.h')
     [ ${#files[@]} -gt 0 ] || fail "no C++ files found in $src"
     "$tool" --dry-run --Werror "${files[@]}" ||
         fail "the files above differ from .clang-format: run clang-format -i on them"
@@ -30,6 +42,19 @@ tidy)
     "$tool" -p "$build" -quiet -j "$(nproc)" \
         "^$(pwd)/(scene|runtime|animation|app|assets|tools|tests|bench)/" ||
         fail "clang-tidy found the problems above"
+    ;;
+shell)
+    # Shell scripts by their name or by their first line: .ci/run has no .sh.
+    files=()
+    while IFS= read -r file; do
+        if [[ $file == *.sh ]] || head -n 1 -- "$file" | grep -aqE '^#!.*[/ ](ba|da)?sh( |$)'; then
+            files+=("$file")
+        fi
+    done < <(tracked)
+    [ ${#files[@]} -gt 0 ] || fail "no shell scripts found in $src"
+    # -x follows what a script sources (deps.sh), from the top of the tree as the scripts do.
+    "$tool" -x -- "${files[@]}" || fail "shellcheck found the problems above"
+    echo "${#files[@]} shell scripts pass shellcheck"
     ;;
 *)
     fail "unknown check $mode"
