@@ -3,12 +3,14 @@
 #   lint.sh format CLANG_FORMAT SOURCE_DIR            every C++ file is as .clang-format has it
 #   lint.sh tidy RUN_CLANG_TIDY SOURCE_DIR BUILD_DIR   every compiled file passes .clang-tidy
 #   lint.sh shell SHELLCHECK SOURCE_DIR                every shell script passes shellcheck
+#   lint.sh eslint ESLINT SOURCE_DIR CONFIG            every JavaScript file passes ESLint
 # Each fails when its tool is missing: a check that cannot run has not passed.
 set -euo pipefail
 fail() { echo "FAIL: $*" >&2; exit 1; }
 [ $# -ge 3 ] || fail "usage: $0 CHECK TOOL SOURCE_DIR [...]"
 mode=$1 tool=$2 src=$3
-command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing: install what deps.sh lists for the tests"
+command -v "$tool" >/dev/null 2>&1 ||
+    fail "$tool is missing: install what deps.sh lists for the tests (npm among them), then build"
 cd "$src"
 
 # The files git tracks that match the patterns (all of them without a pattern): a build folder
@@ -55,6 +57,14 @@ shell)
     # -x follows what a script sources (deps.sh), from the top of the tree as the scripts do.
     "$tool" -x -- "${files[@]}" || fail "shellcheck found the problems above"
     echo "${#files[@]} shell scripts pass shellcheck"
+    ;;
+eslint)
+    [ $# -eq 4 ] || fail "eslint needs its configuration"
+    mapfile -t files < <(tracked '*.js' '*.mjs' '*.cjs')
+    [ ${#files[@]} -gt 0 ] || fail "no JavaScript files found in $src"
+    # The configuration lies beside the packages it imports; its file patterns hold from here.
+    "$tool" --config "$4" --max-warnings 0 -- "${files[@]}" || fail "ESLint found the problems above"
+    echo "${#files[@]} JavaScript files pass ESLint"
     ;;
 *)
     fail "unknown check $mode"
