@@ -4,6 +4,9 @@
 #   lint.sh tidy RUN_CLANG_TIDY SOURCE_DIR BUILD_DIR   every compiled file passes .clang-tidy
 #   lint.sh shell SHELLCHECK SOURCE_DIR                every shell script passes shellcheck
 #   lint.sh eslint ESLINT SOURCE_DIR CONFIG            every JavaScript file passes ESLint
+#   lint.sh html HTML_VALIDATE SOURCE_DIR CONFIG [PAGE...]
+#                                                      every HTML file passes html-validate, and so
+#                                                      do the pages the build assembles
 # Each fails when its tool is missing: a check that cannot run has not passed.
 set -euo pipefail
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -65,6 +68,18 @@ eslint)
     # The configuration lies beside the packages it imports; its file patterns hold from here.
     "$tool" --config "$4" --max-warnings 0 -- "${files[@]}" || fail "ESLint found the problems above"
     echo "${#files[@]} JavaScript files pass ESLint"
+    ;;
+html)
+    [ $# -ge 4 ] || fail "html needs its configuration"
+    pages=("${@:5}")
+    for page in "${pages[@]}"; do
+        [ -f "$page" ] || fail "$page is missing: build first"
+    done
+    mapfile -t files < <(tracked '*.html')
+    [ ${#files[@]} -gt 0 ] || fail "no HTML files found in $src"
+    "$tool" --config "$4" --max-warnings 0 -- "${files[@]}" "${pages[@]}" ||
+        fail "html-validate found the problems above"
+    echo "$((${#files[@]} + ${#pages[@]})) HTML files pass html-validate"
     ;;
 *)
     fail "unknown check $mode"
