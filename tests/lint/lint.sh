@@ -2,6 +2,8 @@
 # The tree's own checkers, run as tests (label lint):
 #   lint.sh format CLANG_FORMAT SOURCE_DIR            every C++ file is as .clang-format has it
 #   lint.sh tidy RUN_CLANG_TIDY SOURCE_DIR BUILD_DIR   every compiled file passes .clang-tidy
+#   lint.sh tidy-web CLANG_TIDY SOURCE_DIR EMXX        so does the browser's front end, compiled
+#                                                      for emscripten's sysroot
 #   lint.sh shell SHELLCHECK SOURCE_DIR                every shell script passes shellcheck
 #   lint.sh eslint ESLINT SOURCE_DIR CONFIG            every JavaScript file passes ESLint
 #   lint.sh html HTML_VALIDATE SOURCE_DIR CONFIG [PAGE...]
@@ -47,6 +49,20 @@ tidy)
     "$tool" -p "$build" -quiet -j "$(nproc)" \
         "^$(pwd)/(scene|runtime|animation|app|assets|tools|tests|bench)/" ||
         fail "clang-tidy found the problems above"
+    ;;
+tidy-web)
+    [ $# -eq 4 ] || fail "tidy-web needs emscripten's em++"
+    emxx=$4
+    command -v "$emxx" >/dev/null 2>&1 || fail "$emxx is missing: install emscripten, as deps.sh does"
+    mapfile -t files < <(tracked 'web/*.cpp')
+    [ ${#files[@]} -gt 0 ] || fail "no C++ files found in $src/web"
+    # em++ names the target, the sysroot (its libc++ and emscripten.h) and the defines it compiles
+    # with; web/CMakeLists.txt adds the standard, exceptions and the core's include folders.
+    read -ra cflags <<<"$("$emxx" --cflags)"
+    [ ${#cflags[@]} -gt 0 ] || fail "$emxx --cflags gave no flags"
+    "$tool" -quiet "${files[@]}" -- "${cflags[@]}" -std=c++20 -fexceptions \
+        -Iscene -Iruntime -Ianimation || fail "clang-tidy found the problems above"
+    echo "the browser's front end passes clang-tidy (${#files[@]} files)"
     ;;
 shell)
     # Shell scripts by their name or by their first line: .ci/run has no .sh.
