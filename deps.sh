@@ -8,7 +8,7 @@ u235_packages_build=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools l
 u235_packages_test=(clang-format clang-tidy libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
                     x11-apps x11-utils imagemagick dbus-daemon at-spi2-core python3-pyatspi
                     desktop-file-utils appstream dpkg-dev file libx11-dev libxdamage-dev valgrind reuse
-                    lintian shellcheck)
+                    lintian shellcheck pyflakes3)
 
 u235_install() {
     local missing=() p

@@ -5,6 +5,7 @@
 #   lint.sh tidy-web CLANG_TIDY SOURCE_DIR EMXX        so does the browser's front end, compiled
 #                                                      for emscripten's sysroot
 #   lint.sh shell SHELLCHECK SOURCE_DIR                every shell script passes shellcheck
+#   lint.sh python PYFLAKES SOURCE_DIR                 every Python script passes pyflakes
 #   lint.sh eslint ESLINT SOURCE_DIR CONFIG            every JavaScript file passes ESLint
 #   lint.sh html HTML_VALIDATE SOURCE_DIR CONFIG [PAGE...]
 #                                                      every HTML file passes html-validate, and so
@@ -31,6 +32,18 @@ tracked() {
         names+=(${names[0]+-o} -path "./$pattern")
     done
     find . -path ./build -prune -o -type f \( "${names[@]}" \) -print | sed 's|^\./||'
+}
+
+# The tracked scripts of a language, by their extension or by the interpreter that their first
+# line names (.ci/run has no .sh).
+scripts() {
+    local extension=$1 interpreter=$2 file
+    while IFS= read -r file; do
+        if [[ $file == *."$extension" ]] ||
+            head -n 1 -- "$file" | grep -aqE "^#!.*[/ ]($interpreter)( |\$)"; then
+            echo "$file"
+        fi
+    done < <(tracked)
 }
 
 case $mode in
@@ -65,17 +78,17 @@ tidy-web)
     echo "the browser's front end passes clang-tidy (${#files[@]} files)"
     ;;
 shell)
-    # Shell scripts by their name or by their first line: .ci/run has no .sh.
-    files=()
-    while IFS= read -r file; do
-        if [[ $file == *.sh ]] || head -n 1 -- "$file" | grep -aqE '^#!.*[/ ](ba|da)?sh( |$)'; then
-            files+=("$file")
-        fi
-    done < <(tracked)
+    mapfile -t files < <(scripts sh '(ba|da)?sh')
     [ ${#files[@]} -gt 0 ] || fail "no shell scripts found in $src"
     # -x follows what a script sources (deps.sh), from the top of the tree as the scripts do.
     "$tool" -x -- "${files[@]}" || fail "shellcheck found the problems above"
     echo "${#files[@]} shell scripts pass shellcheck"
+    ;;
+python)
+    mapfile -t files < <(scripts py 'python3?')
+    [ ${#files[@]} -gt 0 ] || fail "no Python scripts found in $src"
+    "$tool" "${files[@]}" || fail "pyflakes found the problems above"
+    echo "${#files[@]} Python scripts pass pyflakes"
     ;;
 eslint)
     [ $# -eq 4 ] || fail "eslint needs its configuration"
