@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
 # The Debian packages that building, running and testing u235 need. Sourced by run.sh and test.sh:
 # installs what is missing when run as root, and otherwise prints the apt-get line and stops.
-u235_packages_build="cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation2"
-u235_packages_test="clang-format clang-tidy libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils imagemagick dbus-daemon at-spi2-core python3-pyatspi desktop-file-utils appstream dpkg-dev file libx11-dev libxdamage-dev valgrind reuse lintian"
+# The package lists are read by the scripts that source this file, which shellcheck cannot see
+# from here (placed before the first command, this holds for the whole file):
+# shellcheck disable=SC2034
+u235_packages_build=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation2)
+u235_packages_test=(clang-format clang-tidy libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
+                    x11-apps x11-utils imagemagick dbus-daemon at-spi2-core python3-pyatspi
+                    desktop-file-utils appstream dpkg-dev file libx11-dev libxdamage-dev valgrind reuse
+                    lintian shellcheck pyflakes3)
 
 u235_install() {
     local missing=() p
@@ -24,8 +30,8 @@ u235_install() {
 # The browser edition: emscripten compiles the core, fonttools (with brotli for WOFF2) cuts the
 # faces and libjpeg-turbo-progs re-encodes the picture; its tests drive Debian's Chromium and
 # Firefox ESR, and poppler-utils rasterises the page printed to PDF.
-u235_packages_web="cmake make emscripten fonttools python3-brotli libjpeg-turbo-progs fonts-liberation2"
-u235_packages_web_test="chromium firefox-esr poppler-utils"
+u235_packages_web=(cmake make emscripten fonttools python3-brotli libjpeg-turbo-progs fonts-liberation2)
+u235_packages_web_test=(chromium firefox-esr poppler-utils)
 
 # npm for the browser edition's tests. A nodejs from outside Debian (nodesource's) brings its own
 # npm and conflicts with Debian's, which would replace that nodejs by an older one: Debian's npm

@@ -5,14 +5,12 @@ cd "$(dirname "$0")"
 . ./deps.sh
 if [ "${1:-}" = "--web" ]; then
     # The browser edition: one self-contained page to open in any browser; nothing is started.
-    # shellcheck disable=SC2086
-    u235_install $u235_packages_web
+    u235_install "${u235_packages_web[@]}"
     web/build.sh build/web
     echo "$PWD/build/web/u235.html"
     exit 0
 fi
-# shellcheck disable=SC2086
-u235_install $u235_packages_build
+u235_install "${u235_packages_build[@]}"
 cmake --preset release -DU235_BUILD_TESTS=OFF -DU235_BUILD_BENCH=OFF >/dev/null
 cmake --build --preset release -j"$(nproc)"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

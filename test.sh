@@ -5,8 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 . ./deps.sh
-# shellcheck disable=SC2086
-u235_install $u235_packages_build $u235_packages_test $u235_packages_web $u235_packages_web_test
+u235_install "${u235_packages_build[@]}" "${u235_packages_test[@]}" "${u235_packages_web[@]}" \
+    "${u235_packages_web_test[@]}"
 u235_install_npm
 cmake --preset release -DU235_BUILD_TESTS=ON -DU235_BUILD_BENCH=ON >/dev/null
 cmake --build --preset release -j"$(nproc)"

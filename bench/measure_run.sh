@@ -7,8 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . ./deps.sh
-# shellcheck disable=SC2086
-u235_install $u235_packages_build $u235_packages_test >&2
+u235_install "${u235_packages_build[@]}" "${u235_packages_test[@]}" >&2
 cmake --preset release -DU235_BUILD_TESTS=ON -DU235_BUILD_BENCH=ON >/dev/null
 cmake --build --preset release -j"$(nproc)" --target window_bench >&2
 exec build/release/bench/window_bench "$@"

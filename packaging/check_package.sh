@@ -39,12 +39,12 @@ if [ "$mode" = lintian ]; then
     [ $# -eq 2 ] || fail "usage: $0 lintian LINTIAN OUT_DIR"
     need_tool "$1" lintian
     debs=("$2"/*.deb)
-    [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no single .deb in $2: ${debs[*]}"
+    [[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "no single .deb in $2: ${debs[*]}"
     # The tests run as root in CI, and lintian will not unless told.
-    root=()
-    [ "$(id -u)" -eq 0 ] && root=(--allow-root)
+    as_root=()
+    [ "$(id -u)" -eq 0 ] && as_root=(--allow-root)
     status=0
-    out=$("$1" "${root[@]}" --display-info --fail-on error,warning "${debs[0]}" 2>&1) || status=$?
+    out=$("$1" "${as_root[@]}" --display-info --fail-on error,warning "${debs[0]}" 2>&1) || status=$?
     [ -n "$out" ] && echo "$out"
     [ $status -eq 0 ] || fail "lintian rejects $(basename "${debs[0]}") (exit status $status)"
     if grep -Eq '^[EW]: ' <<<"$out"; then
@@ -137,7 +137,7 @@ deb)
     (cd "$work" && "$tool" -G DEB --config "$build/CPackConfig.cmake" -B "$out") \
         >"$work/log" 2>&1 || fail "cpack failed:"$'\n'"$(cat "$work/log")"
     debs=("$out"/*.deb)
-    [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb: ${debs[*]}"
+    [[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "cpack made no single .deb: ${debs[*]}"
     deb=${debs[0]}
     echo "ok   cpack made $(basename "$deb")"
     dpkg-deb --extract "$deb" "$work/root"

@@ -129,19 +129,19 @@
     },
 
     label(name, caption, rect, visible, tabIndex, pixels, bold, underline) {
-      let text = document.getElementById(name);
-      if (!text) {
-        text = document.createElement('p');
-        text.id = name;
-        placeByTabIndex(texts, text, tabIndex);
+      let paragraph = document.getElementById(name);
+      if (!paragraph) {
+        paragraph = document.createElement('p');
+        paragraph.id = name;
+        placeByTabIndex(texts, paragraph, tabIndex);
       }
-      place(text, rect);
-      text.style.font = fontCss(pixels, bold);
-      text.style.textDecoration = underline ? 'underline' : 'none';
-      if (text.textContent !== caption) {
-        text.textContent = caption;
+      place(paragraph, rect);
+      paragraph.style.font = fontCss(pixels, bold);
+      paragraph.style.textDecoration = underline ? 'underline' : 'none';
+      if (paragraph.textContent !== caption) {
+        paragraph.textContent = caption;
       }
-      text.hidden = !visible;
+      paragraph.hidden = !visible;
     },
 
     // The teacher's status line (pause, slow motion), painted by the core; this copy is for
@@ -525,10 +525,10 @@
     }
     const heading = document.createElement('h1');
     heading.textContent = kCannotStart;
-    const texts = kProblems[error.problem] ?? kProblems.module;
-    notice.replaceChildren(heading, ...texts.map((text) => {
+    const says = kProblems[error.problem] ?? kProblems.module;
+    notice.replaceChildren(heading, ...says.map((sentence) => {
       const paragraph = document.createElement('p');
-      paragraph.textContent = text;
+      paragraph.textContent = sentence;
       return paragraph;
     }));
     notice.setAttribute('role', 'alert');

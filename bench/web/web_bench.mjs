@@ -1,6 +1,8 @@
-// Measures the browser edition in Debian's headless Chromium beside a bare page that holds a
-// canvas and two buttons, and prints one table: the file's size, the time from the start of
-// loading to the first painted scene, and the browser's CPU over one whole run and at rest.
+// Measures the browser edition in Debian's headless Chromium beside two floors, and prints one
+// table: the file's size, the time from the start of loading to the first painted scene, and the
+// browser's CPU over one whole run and at rest. The floors: a page that does the same frames by
+// hand in the least way (hand_page.html: a disc gliding 175 ticks of 16 ms over its strip, a 6 s
+// hold, a full flash, 15 ticks of 150 ms) and a bare page with a canvas and two buttons.
 //
 //   node bench/web/web_bench.mjs [--rounds N] [PAGE.html]      (bench/web/measure_web.sh builds
 //                                                               the page and installs Playwright)
@@ -24,6 +26,7 @@ for (let i = 0; i < args.length; ++i) {
     pageFile = path.resolve(args[i]);
   }
 }
+const handFile = path.join(here, 'hand_page.html');
 const bareFile = path.join(here, 'bare_page.html');
 const executablePath = process.env.U235_CHROMIUM ?? '/usr/bin/chromium';
 
@@ -85,29 +88,32 @@ async function runCpu(file, isBare) {
 
 const percent = ({ cpu, wall }) => `${(100 * cpu / wall).toFixed(2)} % (${(cpu * 1000).toFixed(0)} ms in ${wall.toFixed(1)} s)`;
 
+const files = [pageFile, handFile, bareFile];
 const rows = [];
-const sizes = [statSync(pageFile).size, statSync(bareFile).size];
-rows.push(['File size', `${(sizes[0] / 1024).toFixed(1)} KiB (${sizes[0]} bytes)`,
-           `${(sizes[1] / 1024).toFixed(1)} KiB`]);
+rows.push(['File size', ...files.map((f) => {
+  const size = statSync(f).size;
+  return `${(size / 1024).toFixed(1)} KiB (${size} bytes)`;
+})]);
 
-const paints = { page: [], bare: [] };
+const paints = files.map(() => []);
 for (let i = 0; i < rounds; ++i) {
-  paints.page.push(await firstPaint(pageFile));
-  paints.bare.push(await firstPaint(bareFile));
+  for (const [k, f] of files.entries()) {
+    paints[k].push(await firstPaint(f));
+  }
 }
-const ratio = (a, b) => `${(a / b).toFixed(2)}x`;
-rows.push([`Loading to the first painted scene (median of ${rounds})`,
-           `${median(paints.page).toFixed(0)} ms (best ${Math.min(...paints.page).toFixed(0)} ms)`,
-           `${median(paints.bare).toFixed(0)} ms (best ${Math.min(...paints.bare).toFixed(0)} ms); ` +
-           `${ratio(median(paints.page), median(paints.bare))}`]);
+rows.push([`Loading to the first painted scene (median of ${rounds})`, ...paints.map((p) =>
+  `${median(p).toFixed(0)} ms (best ${Math.min(...p).toFixed(0)} ms)`)]);
 
-const page = await runCpu(pageFile, false);
-const bare = await runCpu(bareFile, true);
-rows.push(['Browser CPU over one run (Start to closing scene + 1 s)', percent(page.run), percent(bare.run)]);
-rows.push(['Browser CPU at rest afterwards (5 s)', percent(page.rest), percent(bare.rest)]);
+const cpus = [];
+for (const [k, f] of files.entries()) {
+  cpus.push(await runCpu(f, k > 0));
+}
+rows.push(['Browser CPU over one run (Start to closing scene + 1 s)',
+           ...cpus.map((c) => percent(c.run))]);
+rows.push(['Browser CPU at rest afterwards (5 s)', ...cpus.map((c) => percent(c.rest))]);
 
-console.log('| Figure | u235.html | bare page |');
-console.log('|---|---|---|');
+console.log('| Figure | u235.html | the same frames by hand | bare page |');
+console.log('|---|---|---|---|');
 for (const row of rows) {
   console.log(`| ${row.join(' | ')} |`);
 }

@@ -86,7 +86,8 @@ for _ in $(seq 100); do  # 20 s
     sleep 0.2
 done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
 
 # A runtime folder of our own, so that nothing of the session lands in the user's.
 export XDG_RUNTIME_DIR="$work/runtime"

@@ -93,7 +93,7 @@ async function runTo(page, start, afterStartMs) {
     await page.clock.runFor(behind);
   }
   const pending = () => page.evaluate(([s, t]) => {
-    const due = u235Core._u235_wake_at();
+    const due = window.u235Core._u235_wake_at();
     return due >= 0 && due - s.core <= t;
   }, [start, afterStartMs]);
   while (await pending()) {
@@ -113,7 +113,7 @@ test('the page paints the desktop frames of the reference moments, tile by tile'
         if (start === null) {
           await page.click('#Command1');
           start = await page.evaluate(() => ({
-            page: performance.now(), core: performance.now() - u235Origin,
+            page: performance.now(), core: performance.now() - window.u235Origin,
           }));
         }
         await runTo(page, start, afterStartMs);

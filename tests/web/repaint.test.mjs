@@ -73,8 +73,8 @@ for (const scale of [1, 2]) {
     try {
       await page.evaluate(checkEveryRepaint);
       await page.click('#Command1');
-      const start = await page.evaluate(() => performance.now() - u235Origin);
-      while (await page.evaluate(() => u235Core._u235_wake_at() >= 0)) {
+      const start = await page.evaluate(() => performance.now() - window.u235Origin);
+      while (await page.evaluate(() => window.u235Core._u235_wake_at() >= 0)) {
         await page.clock.runFor(1000);
       }
       const { ticks, checks, faults } = await page.evaluate(() => window.u235Repaints);

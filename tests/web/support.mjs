@@ -184,6 +184,7 @@ export async function recordColours(page, points) {
     const canvas = document.getElementById('scene');
     const context = canvas.getContext('2d');
     window.u235Seen = Object.fromEntries(Object.keys(named).map((k) => [k, []]));
+    let frame = 0;
     const sample = () => {
       for (const [name, [x, y]] of Object.entries(named)) {
         const px = Math.floor((x / 15) * (canvas.width / 994));
@@ -198,7 +199,6 @@ export async function recordColours(page, points) {
       ++frame;
       requestAnimationFrame(sample);
     };
-    let frame = 0;
     requestAnimationFrame(sample);
   }, points);
   return {

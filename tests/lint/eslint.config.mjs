@@ -1,0 +1,54 @@
+// How ESLint checks the tree's JavaScript. The lint test runs it from the top of the tree over
+// every JavaScript file git tracks, with this file beside the packages that npm ci installs.
+import js from '@eslint/js';
+import globals from 'globals';
+
+export default [
+  js.configs.recommended,
+  {
+    rules: {
+      eqeqeq: 'error',
+      'no-shadow': 'error',
+      'no-use-before-define': ['error', {functions: false}],
+      'no-var': 'error',
+      'prefer-const': 'error',
+    },
+  },
+  // The page's own script: a classic one, after the module's script that defines createU235.
+  {
+    files: ['web/page.js'],
+    languageOptions: {
+      sourceType: 'script',
+      globals: {...globals.browser, createU235: 'readonly'},
+    },
+  },
+  // emscripten's --js-library file: its functions are copied into the module's script, where
+  // emscripten's runtime names are in scope, and mergeInto runs at link time.
+  {
+    files: ['web/canvas_library.js'],
+    languageOptions: {
+      sourceType: 'script',
+      globals: {
+        mergeInto: 'readonly',
+        LibraryManager: 'readonly',
+        Module: 'readonly',
+        UTF8ToString: 'readonly',
+        stringToUTF8: 'readonly',
+        lengthBytesUTF8: 'readonly',
+        HEAPU8: 'readonly',
+        HEAP32: 'readonly',
+        HEAPF32: 'readonly',
+        HEAPF64: 'readonly',
+      },
+    },
+  },
+  // The browser tests, the benchmark and this file: node's modules. The functions they hand to
+  // page.evaluate run in the page, so the browser's names count as known there too.
+  {
+    files: ['**/*.mjs'],
+    languageOptions: {
+      sourceType: 'module',
+      globals: {...globals.node, ...globals.browser},
+    },
+  },
+];
