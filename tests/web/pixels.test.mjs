@@ -30,16 +30,17 @@ useBrowser();
 //    differing pixels in a tile pixel against pixel, but 36 against the pixels within one pixel
 //    of the same place, which is how text is judged; means within 7 levels. A line of text that
 //    is missing puts 19 tiles over these, the worst 98 pixels and a mean 69 levels off.
-//  - the underlined title: the page draws the underline where the face's metrics put it, thinner
-//    and 2 pixels below Qt's; with the glyphs' own differences up to 62 pixels in a tile, within
-//    one pixel, and means within 12.4 levels. Without its underline the means are 28 to 33 off.
+//  - the underlined title: the page draws the underline where the face's own tables put it, with
+//    their thickness, not quite where Qt does; with the glyphs' own differences up to 33 pixels in
+//    a tile, within one pixel, and means within 3 levels. Without its underline the means are 28
+//    to 33 off, so the title is judged as text is.
 const kTile = 16;
 // A frame of the page's, time enough for the paint that follows a key.
 const kFrameMs = 16;
 const kKinds = {
   shape: { count: 'exact', pixels: 8, mean: 8 },
   text: { count: 'nearby', pixels: 48, mean: 12 },
-  underlined: { count: 'nearby', pixels: 80, mean: 20 },
+  underlined: { count: 'nearby', pixels: 48, mean: 12 },
 };
 
 // Where the page shows text, in CSS pixels: each shown label's rectangle (the page keeps an
