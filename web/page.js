@@ -147,17 +147,9 @@
     // The teacher's status line (pause, slow motion), painted by the core; this copy is for
     // screen readers, which hear it once when it changes. Empty while there is none.
     status(caption, rect, pixels) {
-      let line = document.getElementById('status');
-      if (!line) {
-        line = document.createElement('p');
-        line.id = 'status';
-        line.setAttribute('role', 'status');
-        placeByTabIndex(texts, line, Number.MAX_SAFE_INTEGER);
-      }
-      place(line, rect);
-      line.style.font = fontCss(pixels, false);
-      line.textContent = caption;
-      line.hidden = caption === '';
+      page.label('status', caption, rect, caption !== '', Number.MAX_SAFE_INTEGER, pixels, false,
+                 false);
+      document.getElementById('status').setAttribute('role', 'status');
     },
 
     ended() {
