@@ -78,16 +78,16 @@ def main() -> int:
                    help="the parts of the page's script, in the order they run")
     p.add_argument("--texts", type=pathlib.Path, required=True,
                    help="the page's own German texts (web/texts.json)")
-    p.add_argument("--core-texts", type=pathlib.Path, required=True,
-                   help="the window's caption and every text the core shows, as page_texts prints "
-                        "them")
+    p.add_argument("--core-facts", type=pathlib.Path, required=True,
+                   help="the window's caption, every text the core shows and the focus frame, as "
+                        "page_facts prints them")
     a = p.parse_args()
 
-    core = json.loads(a.core_texts.read_text(encoding="utf-8"))
+    core = json.loads(a.core_facts.read_text(encoding="utf-8"))
     texts = page_texts(a.texts, core["caption"])
     # Every text the page can show is drawn with the faces: a character they lack would come from
     # another font, or nowhere.
-    lacking = missing_characters([a.regular, a.bold], strings(texts) + strings(core))
+    lacking = missing_characters([a.regular, a.bold], strings(texts) + [core["caption"]] + core["shown"])
     if lacking:
         sys.exit(f"assemble.py: the faces lack characters the page shows: {lacking!r}")
 
@@ -96,7 +96,9 @@ def main() -> int:
         "font-display: block; src: url(%s) format('woff2'); }"
         % (FACE, weight, data_url(path, "font/woff2"))
         for weight, path in ((400, a.regular), (700, a.bold)))
-    fonts += "\n:root { --u235-face: '%s'; }" % FACE
+    frame = core["focusFrame"]
+    fonts += ("\n:root { --u235-face: '%s'; --u235-focus-width: %dpx; --u235-focus-inset: %dpx; }"
+              % (FACE, frame["width"], frame["inset"]))
     build = json.dumps({"face": FACE,
                         "underline": {"regular": underline(a.regular), "bold": underline(a.bold)},
                         "texts": {k: texts[k] for k in ("cannotStart", "problems")}},

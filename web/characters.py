@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes every character of the texts the page shows, from the page's own (web/texts.json) and
-the core's (as page_texts prints them), into one UTF-8 file: the faces are cut to hold them."""
+the core's (as page_facts prints them), into one UTF-8 file: the faces are cut to hold them."""
 
 import json
 import pathlib
@@ -11,8 +11,9 @@ def strings(value) -> list:
     """Every string in a JSON value."""
     if isinstance(value, str):
         return [value]
-    items = value.values() if isinstance(value, dict) else value
-    return [s for v in items for s in strings(v)]
+    if isinstance(value, dict):
+        value = list(value.values())
+    return [s for v in value for s in strings(v)] if isinstance(value, list) else []
 
 
 def main() -> int:

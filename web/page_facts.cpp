@@ -1,8 +1,9 @@
-// Prints, as JSON, the texts of the core that the page shows: the window's caption, which the page
-// also names in its static HTML (its title, its notice), and every text the session shows in a
-// whole run (captions of the buttons and labels, as each handler sets them, and every status line
-// that pause and slow motion bring), which the page's faces must hold. The build runs it with node
-// and writes what it prints into the page and the faces' subset; it never reaches the page itself.
+// Prints, as JSON, what the page takes from the core at build time: the window's caption, which
+// the page also names in its static HTML (its title, its notice); every text the session shows in
+// a whole run (captions of the buttons and labels, as each handler sets them, and every status
+// line that pause and slow motion bring), which the page's faces must hold; and the focus frame's
+// width and inset, for the page's style. The build runs it with node and writes what it prints
+// into the page and the faces' subset; it never reaches the page itself.
 #include <algorithm>
 #include <cstdint>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include <variant>
 
 #include "drawing.h"
+#include "focus_frame.h"
 #include "scene.h"
 #include "session.h"
 
@@ -103,6 +105,7 @@ int main() {
         u235::printJson(text);
         separator = ", ";
     }
-    std::cout << "]}\n";
+    std::cout << "], \"focusFrame\": {\"width\": " << u235::FocusFrame::kWidth
+              << ", \"inset\": " << u235::FocusFrame::kInset << "}}\n";
     return 0;
 }
