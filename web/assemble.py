@@ -87,7 +87,8 @@ def main() -> int:
     texts = page_texts(a.texts, core["caption"])
     # Every text the page can show is drawn with the faces: a character they lack would come from
     # another font, or nowhere.
-    lacking = missing_characters([a.regular, a.bold], strings(texts) + [core["caption"]] + core["shown"])
+    shown = strings(texts) + [core["caption"]] + core["shown"]
+    lacking = missing_characters([a.regular, a.bold], shown)
     if lacking:
         sys.exit(f"assemble.py: the faces lack characters the page shows: {lacking!r}")
 
