@@ -1,6 +1,6 @@
 // The teacher's keys in the browser edition: P or K pauses and resumes the run, the right arrow
 // and Page Down step it by one tick while paused, - and + slow it down and speed it up; a status
-// line says so, in the canvas and to screen readers, and goes at the specified pace. Playwright's
+// line says so, in the canvas and to screen readers, and goes at the normal pace. Playwright's
 // fake clock gives every frame.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -29,7 +29,7 @@ test('P pauses, the arrow and Page Down step, - and + change the pace, K resumes
     await page.click('#Command1');
     await page.clock.runFor(1000);
     assert.deepEqual(await statusRead(page), { regions: 0, texts: [] },
-                     'no status line at the specified pace');
+                     'no status line at the normal pace');
 
     await page.keyboard.press('p');
     await page.clock.runFor(100);
@@ -67,7 +67,7 @@ test('P pauses, the arrow and Page Down step, - and + change the pace, K resumes
     await page.keyboard.press('+');
     await page.clock.runFor(100);
     assert.deepEqual(await statusRead(page), { regions: 0, texts: [] },
-                     'the status line goes at the specified pace');
+                     'the status line goes at the normal pace');
     assert.equal((await shown(page)).texts.status, null);
   } finally {
     await context.close();
