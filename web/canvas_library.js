@@ -1,5 +1,5 @@
 // The page's side of front_end.cpp: each function hands what the core decided to the page object
-// that page.js gives the module (Module.page), turning C strings into JS ones on the way.
+// that page_start.js gives the module (Module.page), turning C strings into JS ones on the way.
 mergeInto(LibraryManager.library, {
   u235js_form: function (caption, width, height) {
     Module.page.form(UTF8ToString(caption), width, height);
