@@ -14,12 +14,11 @@
 #include <QTimer>
 
 #include "focus_frame_style.h"
+#include "runtime.h"
 
 namespace u235 {
 
 namespace {
-
-constexpr std::array<const char*, 2> kButtonNames = {"Command1", "Command2"};
 
 QRect pixelRect(const Rect& twips) {
     return QRect(qRound(twipsToPixels(twips.left)), qRound(twipsToPixels(twips.top)),
@@ -52,18 +51,19 @@ FormWindow::FormWindow(Scene scene, QImage burst, WallClock wallClock, QWidget* 
     setFixedSize(qRound(twipsToPixels(form.clientWidth)), qRound(twipsToPixels(form.clientHeight)));
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    for (std::size_t i = 0; i < kButtonNames.size(); ++i) {
-        m_buttons[i] = makeButton(*m_session.scene().find<CommandButton>(kButtonNames[i]));
+    for (const ButtonId id : kButtons) {
+        QPushButton* button = makeButton(*m_session.scene().find<CommandButton>(elementOf(id)));
+        connect(button, &QPushButton::clicked, this, [this, id] { click(id); });
+        m_buttons.at(static_cast<std::size_t>(id)) = button;
     }
-    connect(m_buttons[0], &QPushButton::clicked, this, [this] { click(ButtonId::Command1); });
-    connect(m_buttons[1], &QPushButton::clicked, this, [this] { click(ButtonId::Command2); });
-    // The focus order follows TabIndex; only the buttons take the focus.
-    auto ordered = m_buttons;
-    std::ranges::sort(ordered, {}, [this](QPushButton* b) {
-        return m_session.scene().find<CommandButton>(b->objectName().toStdString())->tabIndex;
-    });
-    setTabOrder(ordered[0], ordered[1]);
-    setFocusProxy(ordered[0]);
+    // Only the buttons take the focus, in the core's order, starting on the one it names.
+    const std::vector<ButtonId> order = tabOrder(m_session.scene());
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        setTabOrder(button(order[i - 1]), button(order[i]));
+    }
+    if (const std::optional<ButtonId> first = openingFocus(m_session.scene())) {
+        setFocusProxy(button(*first));
+    }
 
     // The session names when it is due next; one single-shot timer wakes it then.
     m_wake = new QTimer(this);
@@ -90,14 +90,15 @@ QPushButton* FormWindow::makeButton(const CommandButton& model) {
 }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
-    // Enter presses the focused button as Space does; a plain window has no default button.
+    // Enter presses the focused button as Space does; a plain window has no default button. The
+    // keypad's Enter comes with the keypad's modifier.
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (playbackKey(*key)) {
             return true;
         }
         auto* button = qobject_cast<QPushButton*>(watched);
-        if (button && key->modifiers() == Qt::NoModifier &&
+        if (button && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
             (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             if (button->isEnabled() && !key->isAutoRepeat()) {
                 button->click();
@@ -115,11 +116,8 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool FormWindow::playbackKey(const QKeyEvent& key) {
-    // Shift makes + on many layouts, and the keypad's + and - count as well; with Ctrl, Alt or
-    // Meta a key is another's.
-    if (key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) {
-        return false;
-    }
+    // The keys named as the web names them; the text names every other key, as the layout
+    // makes it (+ with Shift, or on the keypad).
     std::string name;
     switch (key.key()) {
         case Qt::Key_Right:
@@ -132,15 +130,14 @@ bool FormWindow::playbackKey(const QKeyEvent& key) {
             name = key.text().toStdString();
             break;
     }
-    const std::optional<Playback> playback = playbackForKey(name);
-    if (!playback) {
-        return false;
+    const bool command =
+        (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+    const std::optional<Outcome> outcome =
+        m_session.key(KeyPress{name, command, key.isAutoRepeat()}, now());
+    if (outcome) {
+        carryOut(*outcome);
     }
-    // A key held down pauses or steps once, not again and again.
-    if (!key.isAutoRepeat()) {
-        carryOut(m_session.playback(*playback, now()));
-    }
-    return true;
+    return outcome.has_value();
 }
 
 std::int64_t FormWindow::now() const {
@@ -219,9 +216,9 @@ void FormWindow::schedule() {
 }
 
 void FormWindow::syncButtons() {
-    for (QPushButton* button : m_buttons) {
-        const auto& model =
-            *m_session.scene().find<CommandButton>(button->objectName().toStdString());
+    for (const ButtonId id : kButtons) {
+        QPushButton* button = this->button(id);
+        const auto& model = *m_session.scene().find<CommandButton>(elementOf(id));
         const QString caption = QString::fromStdString(model.caption);
         if (button->text() != caption) {
             button->setText(caption);
@@ -250,8 +247,9 @@ void reportFatalError(const QString& message, QWidget* parent) {
     if (nobodyWatches()) {
         return;
     }
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Laufzeitfehler"), message,
-                    QMessageBox::Ok, parent);
+    const QString title =
+        QString::fromUtf8(kFatalErrorTitle.data(), static_cast<qsizetype>(kFatalErrorTitle.size()));
+    QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok, parent);
     box.exec();
 }
 

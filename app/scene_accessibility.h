@@ -70,9 +70,8 @@ public:
 
     QWidget& window() const { return m_window; }
 
-    /// The label behind the accessible interface of that index (0 .. labelCount - 1).
+    /// The label behind the accessible interface of that index.
     const Label& label(std::size_t index) const { return *m_labels.at(index); }
-    std::size_t labelCount() const { return m_labels.size(); }
 
     /// A rectangle in twips of the window's client area, in screen pixels.
     QRect screenRect(const Rect& twips) const;

@@ -11,10 +11,11 @@ namespace {
 // An element operation names the element and its kind; arithmetic has neither.
 std::string reportText(const std::string& operation, const std::string& element,
                        const std::string& kind, const std::string& reason) {
+    const std::string opening = std::string(kFatalErrorTitle) + " bei " + operation;
     if (element.empty()) {
-        return "Laufzeitfehler bei " + operation + ": " + reason;
+        return opening + ": " + reason;
     }
-    return "Laufzeitfehler bei " + operation + " von " + element + " (" + kind + "): " + reason;
+    return opening + " von " + element + " (" + kind + "): " + reason;
 }
 
 }  // namespace
@@ -54,14 +55,14 @@ std::int16_t checked16(int result, const char* operation) {
 
 }  // namespace
 
-void set(Scene& scene, std::string_view element, Property property, const Value& value) {
+void set(Scene& scene, ElementName element, Property property, const Value& value) {
     const Status status = scene.set(element, property, value);
     if (status != Status::Ok) {
         raise(scene, std::string(propertyName(property)) + " setzen", element, status);
     }
 }
 
-void move(Scene& scene, std::string_view element, float left, std::optional<float> top,
+void move(Scene& scene, ElementName element, float left, std::optional<float> top,
           std::optional<float> width, std::optional<float> height) {
     const Status status = scene.move(element, left, top, width, height);
     if (status != Status::Ok) {

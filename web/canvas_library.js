@@ -50,9 +50,6 @@ mergeInto(LibraryManager.library, {
   u235js_fill_disc: function (left, top, size, rgb) {
     Module.page.fillDisc(left, top, size, rgb);
   },
-  u235js_stroke_circle: function (left, top, size, width, rgb) {
-    Module.page.strokeCircle(left, top, size, width, rgb);
-  },
   u235js_stroke_line: function (x1, y1, x2, y2, width, rgb, roundCap) {
     Module.page.strokeLine(x1, y1, x2, y2, width, rgb, roundCap !== 0);
   },

@@ -28,7 +28,7 @@ void PrintTo(const SceneAccessibility::Announcement& a, std::ostream* os) {
 
 namespace {
 
-QString caption(const Scene& scene, const char* name) {
+QString caption(const Scene& scene, ElementName name) {
     return QString::fromStdString(scene.find<Label>(name)->caption);
 }
 
@@ -51,9 +51,9 @@ std::vector<Child> childrenOf(QAccessibleInterface* window) {
     return children;
 }
 
-Scene sceneShowing(std::initializer_list<const char*> labels) {
+Scene sceneShowing(std::initializer_list<ElementName> labels) {
     Scene scene = makeScene();
-    for (const char* name : labels) {
+    for (const ElementName name : labels) {
         EXPECT_EQ(scene.set(name, Property::Visible, Boolean::True), Status::Ok) << name;
     }
     return scene;
@@ -88,10 +88,10 @@ TEST_F(SceneAccessibilityTest, FirstPictureReadsTitleNuclideTextAndButtonsInTabO
 
     // Hidden labels (the fragments' symbols, Label12, Label13) are not there at all.
     const std::vector<Child> expected = {
-        {QAccessible::StaticText, caption(table, "Label1")},
+        {QAccessible::StaticText, caption(table, names::Label1)},
         {QAccessible::StaticText, QStringLiteral("235")},
         {QAccessible::StaticText, QStringLiteral("U")},
-        {QAccessible::StaticText, caption(table, "Label4")},
+        {QAccessible::StaticText, caption(table, names::Label4)},
         {QAccessible::StaticText, QStringLiteral("92")},
         {QAccessible::Button, QStringLiteral("Start")},
         {QAccessible::Button, QStringLiteral("Ende")},
@@ -100,15 +100,17 @@ TEST_F(SceneAccessibilityTest, FirstPictureReadsTitleNuclideTextAndButtonsInTabO
 }
 
 TEST_F(SceneAccessibilityTest, EveryLabelShownReadsInTabIndexOrderNotInTableOrder) {
-    Scene scene = sceneShowing(
-        {"Label6", "Label7", "Label8", "Label9", "Label10", "Label11", "Label12", "Label13"});
+    Scene scene = sceneShowing({names::Label6, names::Label7, names::Label8, names::Label9,
+                                names::Label10, names::Label11, names::Label12, names::Label13});
     const Scene table = makeScene();
     auto window = makeWindow(std::move(scene));
     QAccessibleInterface* form = accessible(window.get());
 
     std::vector<Child> expected;
-    for (const char* name : {"Label1", "Label13", "Label2", "Label3", "Label4", "Label5", "Label6",
-                             "Label7", "Label8", "Label9", "Label10", "Label11", "Label12"}) {
+    for (ElementName name :
+         {names::Label1, names::Label13, names::Label2, names::Label3, names::Label4, names::Label5,
+          names::Label6, names::Label7, names::Label8, names::Label9, names::Label10,
+          names::Label11, names::Label12}) {
         expected.push_back({QAccessible::StaticText, caption(table, name)});
     }
     expected.push_back({QAccessible::Button, QStringLiteral("Start")});
@@ -159,8 +161,8 @@ TEST_F(SceneAccessibilityTest, ChildrenKnowTheirPlaceTheirParentAndTheirScreenRe
 // A handler's changes to the labels, and what a screen reader must be told of them afterwards.
 struct Change {
     const char* what;
-    std::vector<std::tuple<const char*, Property, Value>> changes;
-    std::vector<std::pair<QAccessible::Event, const char*>> told;  // about which label
+    std::vector<std::tuple<ElementName, Property, Value>> changes;
+    std::vector<std::pair<QAccessible::Event, ElementName>> told;  // about which label
 };
 
 void PrintTo(const Change& change, std::ostream* os) {
@@ -189,7 +191,7 @@ TEST_P(AnnouncementTest, IsToldOnceTheHandlerIsDone) {
     EXPECT_EQ(told, expected);
     // The event's object already reads as the label reads now.
     for (std::size_t i = 0; i < told.size() && i < expected.size(); ++i) {
-        const char* name = GetParam().told[i].second;
+        ElementName name = GetParam().told[i].second;
         EXPECT_EQ(QAccessible::accessibleInterface(told[i].id)->text(QAccessible::Name),
                   QString::fromStdString(scene.find<Label>(name)->caption));
     }
@@ -197,45 +199,49 @@ TEST_P(AnnouncementTest, IsToldOnceTheHandlerIsDone) {
     EXPECT_TRUE(accessibility.sceneChanged().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Labels, AnnouncementTest,
-    ::testing::Values(
-        // In the labels' table order, as they are compared.
-        Change{"phase_two_text_replaces_the_first",
-               {{"Label4", Property::Visible, Boolean::False},
-                {"Label13", Property::Visible, Boolean::True}},
-               {{QAccessible::ObjectHide, "Label4"}, {QAccessible::ObjectShow, "Label13"}}},
-        Change{"closing_text_and_a_nuclide_appear",
-               {{"Label12", Property::Visible, Boolean::True},
-                {"Label7", Property::Visible, Boolean::True}},
-               {{QAccessible::ObjectShow, "Label7"}, {QAccessible::ObjectShow, "Label12"}}},
-        Change{"a_visible_caption_changes",
-               {{"Label2", Property::Caption, std::string("236")}},
-               {{QAccessible::NameChanged, "Label2"}}},
-        // Never shown before, so no screen reader has read it yet.
-        Change{"a_label_shown_with_a_new_caption_is_shown_once",
-               {{"Label6", Property::Caption, std::string("90")},
-                {"Label6", Property::Visible, Boolean::True}},
-               {{QAccessible::ObjectShow, "Label6"}}},
-        Change{"a_hidden_caption_changes_silently",
-               {{"Label6", Property::Caption, std::string("90")}},
-               {}},
-        Change{"a_visible_label_moves",
-               {{"Label3", Property::Left, 4600.0f}},
-               {{QAccessible::LocationChanged, "Label3"}}},
-        Change{
-            "a_visible_label_moves_and_is_renamed",
-            {{"Label2", Property::Top, 4680.0f}, {"Label2", Property::Caption, std::string("236")}},
-            {{QAccessible::NameChanged, "Label2"}, {QAccessible::LocationChanged, "Label2"}}},
-        Change{"a_text_shown_and_hidden_within_one_handler_is_never_told",
-               {{"Label13", Property::Visible, Boolean::True},
-                {"Label13", Property::Visible, Boolean::False}},
-               {}},
-        Change{"values_set_to_what_they_were",
-               {{"Label1", Property::Visible, Boolean::True},
-                {"Label2", Property::Caption, std::string("235")}},
-               {}}),
-    [](const ::testing::TestParamInfo<Change>& info) { return info.param.what; });
+INSTANTIATE_TEST_SUITE_P(Labels, AnnouncementTest,
+                         ::testing::Values(
+                             // In the labels' table order, as they are compared.
+                             Change{"phase_two_text_replaces_the_first",
+                                    {{names::Label4, Property::Visible, Boolean::False},
+                                     {names::Label13, Property::Visible, Boolean::True}},
+                                    {{QAccessible::ObjectHide, names::Label4},
+                                     {QAccessible::ObjectShow, names::Label13}}},
+                             Change{"closing_text_and_a_nuclide_appear",
+                                    {{names::Label12, Property::Visible, Boolean::True},
+                                     {names::Label7, Property::Visible, Boolean::True}},
+                                    {{QAccessible::ObjectShow, names::Label7},
+                                     {QAccessible::ObjectShow, names::Label12}}},
+                             Change{"a_visible_caption_changes",
+                                    {{names::Label2, Property::Caption, std::string("236")}},
+                                    {{QAccessible::NameChanged, names::Label2}}},
+                             // Never shown before, so no screen reader has read it yet.
+                             Change{"a_label_shown_with_a_new_caption_is_shown_once",
+                                    {{names::Label6, Property::Caption, std::string("90")},
+                                     {names::Label6, Property::Visible, Boolean::True}},
+                                    {{QAccessible::ObjectShow, names::Label6}}},
+                             Change{"a_hidden_caption_changes_silently",
+                                    {{names::Label6, Property::Caption, std::string("90")}},
+                                    {}},
+                             Change{"a_visible_label_moves",
+                                    {{names::Label3, Property::Left, 4600.0f}},
+                                    {{QAccessible::LocationChanged, names::Label3}}},
+                             Change{"a_visible_label_moves_and_is_renamed",
+                                    {{names::Label2, Property::Top, 4680.0f},
+                                     {names::Label2, Property::Caption, std::string("236")}},
+                                    {{QAccessible::NameChanged, names::Label2},
+                                     {QAccessible::LocationChanged, names::Label2}}},
+                             Change{"a_text_shown_and_hidden_within_one_handler_is_never_told",
+                                    {{names::Label13, Property::Visible, Boolean::True},
+                                     {names::Label13, Property::Visible, Boolean::False}},
+                                    {}},
+                             Change{"values_set_to_what_they_were",
+                                    {{names::Label1, Property::Visible, Boolean::True},
+                                     {names::Label2, Property::Caption, std::string("235")}},
+                                    {}}),
+                         [](const ::testing::TestParamInfo<Change>& info) {
+                             return info.param.what;
+                         });
 
 // A screen reader keeps the name it read of a label while the label is hidden. Renamed meanwhile,
 // the label is renamed before it is shown again, as the nucleus is: 236 when it bursts, 235 at the
@@ -245,7 +251,7 @@ TEST_F(SceneAccessibilityTest, ALabelRenamedWhileHiddenIsRenamedBeforeItReappear
     QWidget window;
     SceneAccessibility accessibility(window, scene);
     window.show();
-    const QAccessible::Id nucleus = accessibility.labelId("Label2");
+    const QAccessible::Id nucleus = accessibility.labelId(names::Label2);
 
     const struct {
         const char* what;
@@ -266,7 +272,7 @@ TEST_F(SceneAccessibilityTest, ALabelRenamedWhileHiddenIsRenamedBeforeItReappear
     };
     for (const auto& step : steps) {
         for (const auto& [property, value] : step.changes) {
-            ASSERT_EQ(scene.set("Label2", property, value), Status::Ok) << step.what;
+            ASSERT_EQ(scene.set(names::Label2, property, value), Status::Ok) << step.what;
         }
         std::vector<SceneAccessibility::Announcement> expected;
         for (QAccessible::Event type : step.told) {
@@ -283,9 +289,9 @@ TEST_F(SceneAccessibilityTest, ALabelKeepsItsIdentityWhileHiddenAndShownAndGoesW
     QAccessibleInterface* form = accessible(window.get());
     ASSERT_EQ(form->child(1)->text(QAccessible::Name), QStringLiteral("235"));
     const QAccessible::Id id = QAccessible::uniqueId(form->child(1));
-    ASSERT_EQ(id, accessibility->labelId("Label2"));
+    ASSERT_EQ(id, accessibility->labelId(names::Label2));
 
-    ASSERT_EQ(scene.set("Label2", Property::Visible, Boolean::False), Status::Ok);
+    ASSERT_EQ(scene.set(names::Label2, Property::Visible, Boolean::False), Status::Ok);
     accessibility->sceneChanged();
     EXPECT_EQ(form->child(1)->text(QAccessible::Name), QStringLiteral("U"));
     QAccessibleInterface* hidden = QAccessible::accessibleInterface(id);
@@ -293,7 +299,7 @@ TEST_F(SceneAccessibilityTest, ALabelKeepsItsIdentityWhileHiddenAndShownAndGoesW
     EXPECT_TRUE(hidden->state().invisible);
     EXPECT_EQ(form->indexOfChild(hidden), -1);
 
-    ASSERT_EQ(scene.set("Label2", Property::Visible, Boolean::True), Status::Ok);
+    ASSERT_EQ(scene.set(names::Label2, Property::Visible, Boolean::True), Status::Ok);
     accessibility->sceneChanged();
     EXPECT_EQ(QAccessible::uniqueId(form->child(1)), id);
     EXPECT_FALSE(hidden->state().invisible);
@@ -308,11 +314,11 @@ TEST_F(SceneAccessibilityTest, ALabelKeepsItsIdentityWhileHiddenAndShownAndGoesW
 TEST_F(SceneAccessibilityTest, AButtonWithANewCaptionReadsItInItsPlace) {
     auto window = makeWindow(makeScene());
     QAccessibleInterface* form = accessible(window.get());
-    window->button(0)->setText(QStringLiteral("Nochmal"));
+    window->button(ButtonId::Command1)->setText(QStringLiteral("Nochmal"));
     QAccessibleInterface* button = form->child(form->childCount() - 2);
     EXPECT_EQ(button->role(), QAccessible::Button);
     EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("Nochmal"));
-    EXPECT_EQ(button->object(), window->button(0));
+    EXPECT_EQ(button->object(), window->button(ButtonId::Command1));
 }
 
 // The teacher's status line is read after everything else, as a status bar, and told once when it
@@ -358,7 +364,7 @@ TEST_F(SceneAccessibilityTest, TheStatusLineIsAStatusBarReadLastAndToldWhenItCha
 // The focused button carries a dark frame a few pixels inside its edge; the other does not.
 TEST(FocusFrame, MarksTheFocusedButtonOnly) {
     Scene scene = makeScene();
-    ASSERT_EQ(scene.set("Command2", Property::Enabled, Boolean::True), Status::Ok);
+    ASSERT_EQ(scene.set(names::Command2, Property::Enabled, Boolean::True), Status::Ok);
     FormWindow window(std::move(scene), QImage(1, 1, QImage::Format_RGB32));
     window.show();
     window.activateWindow();
@@ -380,12 +386,14 @@ TEST(FocusFrame, MarksTheFocusedButtonOnly) {
         }
         return dark;
     };
-    for (int focused = 0; focused < 2; ++focused) {
+    for (const ButtonId focused : kButtons) {
+        const ButtonId other =
+            focused == ButtonId::Command1 ? ButtonId::Command2 : ButtonId::Command1;
         window.button(focused)->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
         ASSERT_TRUE(window.button(focused)->hasFocus());
-        EXPECT_EQ(framed(window.button(focused)), 4) << "button " << focused;
-        EXPECT_EQ(framed(window.button(1 - focused)), 0) << "button " << 1 - focused;
+        EXPECT_EQ(framed(window.button(focused)), 4) << elementOf(focused);
+        EXPECT_EQ(framed(window.button(other)), 0) << elementOf(other);
     }
 }
 

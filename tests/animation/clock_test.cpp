@@ -43,10 +43,10 @@ TEST_F(ClockTest, NothingTicksBeforeTheFirstStartAndEndCannotBeClicked) {
 }
 
 TEST_F(ClockTest, ADisabledStartButtonRaisesNothing) {
-    m_scene.find<CommandButton>("Command1")->enabled = false;
+    m_scene.find<CommandButton>(names::Command1)->enabled = false;
     EXPECT_FALSE(m_clock.click(ButtonId::Command1));
     EXPECT_FALSE(m_animation.tickCount().has_value());
-    EXPECT_EQ(m_scene.find<CommandButton>("Command1")->caption, "Start");
+    EXPECT_EQ(m_scene.find<CommandButton>(names::Command1)->caption, "Start");
     EXPECT_TRUE(m_events.empty());
 }
 
@@ -183,7 +183,7 @@ TEST_F(WallClockTest, SlowMotionStretchesTheTimeBetweenTicksNotTheirNumber) {
     runTo(kCapture);
     EXPECT_EQ(timesOf(EventSource::Timer1).size(), 175u) << "the capture, four times later";
     EXPECT_EQ(m_clock.now(), 2800);
-    // Back to the specified pace from here; never faster, never slower than an eighth.
+    // Back to the normal pace from here; never faster, never slower than an eighth.
     EXPECT_EQ(m_clock.setSlowdown(1, kCapture), 1);
     EXPECT_EQ(m_clock.wakeAt(), std::optional<std::int64_t>(kCapture + 1200));
     EXPECT_EQ(m_clock.setSlowdown(0, kCapture), 1);
