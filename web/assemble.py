@@ -79,15 +79,15 @@ def main() -> int:
     p.add_argument("--texts", type=pathlib.Path, required=True,
                    help="the page's own German texts (web/texts.json)")
     p.add_argument("--core-facts", type=pathlib.Path, required=True,
-                   help="the window's caption, every text the core shows and the focus frame, as "
-                        "page_facts prints them")
+                   help="the window's caption, the fatal error's title, every text the core "
+                        "shows and the focus frame, as page_facts prints them")
     a = p.parse_args()
 
     core = json.loads(a.core_facts.read_text(encoding="utf-8"))
     texts = page_texts(a.texts, core["caption"])
     # Every text the page can show is drawn with the faces: a character they lack would come from
     # another font, or nowhere.
-    shown = strings(texts) + [core["caption"]] + core["shown"]
+    shown = strings(texts) + [core["caption"], core["fatalTitle"]] + core["shown"]
     lacking = missing_characters([a.regular, a.bold], shown)
     if lacking:
         sys.exit(f"assemble.py: the faces lack characters the page shows: {lacking!r}")
@@ -111,7 +111,8 @@ def main() -> int:
 
     html = a.template.read_text(encoding="utf-8")
     # The static texts, which stand even where no script may run.
-    html = html.replace("/*u235:caption*/", markup.escape(core["caption"]))
+    for fact in ("caption", "fatalTitle"):
+        html = html.replace(f"/*u235:{fact}*/", markup.escape(core[fact]))
     html = re.sub(r"/\*u235:text:(\w+)\*/", lambda m: markup.escape(texts[m.group(1)]), html)
     for mark, text in (("/*u235:icon*/", data_url(a.icon, "image/png")),
                        ("/*u235:fonts*/", fonts),

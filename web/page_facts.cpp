@@ -1,9 +1,9 @@
-// Prints, as JSON, what the page takes from the core at build time: the window's caption, which
-// the page also names in its static HTML (its title, its notice); every text the session shows in
-// a whole run (captions of the buttons and labels, as each handler sets them, and every status
-// line that pause and slow motion bring), which the page's faces must hold; and the focus frame's
-// width and inset, for the page's style. The build runs it with node and writes what it prints
-// into the page and the faces' subset; it never reaches the page itself.
+// Prints, as JSON, what the page takes from the core at build time: the window's caption and the
+// title of the fatal error's report, which the page names in its static HTML; every text the
+// session shows in a whole run (captions of the buttons and labels, as each handler sets them, and
+// every status line that pause and slow motion bring), which the page's faces must hold; and the
+// focus frame's width and inset, for the page's style. The build runs it with node and writes what
+// it prints into the page and the faces' subset; it never reaches the page itself.
 #include <algorithm>
 #include <cstdint>
 #include <iostream>
@@ -15,6 +15,7 @@
 
 #include "drawing.h"
 #include "focus_frame.h"
+#include "runtime.h"
 #include "scene.h"
 #include "session.h"
 
@@ -98,6 +99,8 @@ void printJson(std::string_view text) {
 int main() {
     std::cout << "{\"caption\": ";
     u235::printJson(u235::makeScene().form().caption);
+    std::cout << ", \"fatalTitle\": ";
+    u235::printJson(u235::kFatalErrorTitle);
     std::cout << ", \"shown\": [";
     const char* separator = "";
     for (const std::string& text : u235::shownTexts()) {
