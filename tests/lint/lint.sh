@@ -60,7 +60,7 @@ tidy)
     [ -f "$build/compile_commands.json" ] || fail "no compile_commands.json in $build"
     # The project's own sources only; what moc and the resource compiler generate is Qt's.
     "$tool" -p "$build" -quiet -j "$(nproc)" \
-        "^$(pwd)/(scene|runtime|animation|app|assets|tools|tests|bench)/" ||
+        "^$(pwd)/(scene|runtime|animation|paint|app|assets|tools|tests|bench)/" ||
         fail "clang-tidy found the problems above"
     ;;
 tidy-web)

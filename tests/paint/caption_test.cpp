@@ -81,62 +81,6 @@ TEST(SceneFontFace, MetricsIgnoreTheDeviceResolution) {
                      QFontMetricsF(font, &at144).horizontalAdvance("Start"));
 }
 
-// Widths are taken from the font itself so that the cases hold for any face.
-class WrapCaption : public ::testing::Test {
-protected:
-    using Lines = std::vector<std::string>;
-    Font m_font{"MS Sans Serif", 12.0f, false, false};
-    SceneTextMetrics m_metrics;
-    double width(std::string_view text) const { return m_metrics.advance(m_font, text); }
-    Lines wrap(std::string_view caption, double w) const {
-        return wrapCaption(caption, m_font, w, m_metrics);
-    }
-};
-
-TEST_F(WrapCaption, BreaksGreedilyAtSpacesOnly) {
-    struct Case {
-        const char* what;
-        std::string caption;
-        double width;
-        Lines lines;
-    };
-    const std::vector<Case> cases = {
-        {"fits exactly", "aaa bbb", width("aaa bbb"), {"aaa bbb"}},
-        {"one twip short", "aaa bbb", width("aaa bbb") - 1, {"aaa", "bbb"}},
-        {"fills each line before breaking", "aa bb cc dd", width("aa bb cc"), {"aa bb cc", "dd"}},
-        {"no break at a hyphen", "Uran-235 Kern", width("Uran-235 K"), {"Uran-235", "Kern"}},
-        {"umlauts are single characters", "Wärme Kühl", width("Wärme"), {"Wärme", "Kühl"}},
-        {"empty caption", "", 1000, {}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(wrap(c.caption, c.width), c.lines) << c.what;
-    }
-}
-
-TEST_F(WrapCaption, CutsAWordWiderThanTheLabelBetweenCharacters) {
-    const std::string word = "Neutroneneinfang";
-    for (const double w : {width("Neutr"), width("N") + 1, width("Neutroneneinfan")}) {
-        const Lines lines = wrap(word, w);
-        ASSERT_GT(lines.size(), 1) << w;
-        std::string joined;
-        for (const std::string& line : lines) {
-            joined += line;
-        }
-        EXPECT_EQ(joined, word);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            EXPECT_LE(width(lines[i]), w) << lines[i];
-            if (i + 1 < lines.size()) {  // every cut is as late as the width allows
-                EXPECT_GT(width(lines[i] + lines[i + 1].front()), w) << lines[i];
-            }
-        }
-    }
-    // Narrower than any character: still one character per line, never a lost or endless line.
-    EXPECT_EQ(wrap("ab cd", 1), (Lines{"a", "b", "c", "d"}));
-    // A long word after a short one starts on its own line.
-    EXPECT_EQ(wrap("U Neutroneneinfang", width("Neutroneneinfang")),
-              (Lines{"U", "Neutroneneinfang"}));
-}
-
 struct Fit {
     std::string label;
     std::string caption;

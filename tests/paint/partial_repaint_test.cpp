@@ -12,35 +12,17 @@
 #include <gtest/gtest.h>
 
 #include "burst_picture.h"
+#include "image_differences.h"
 #include "scene_painter.h"
 #include "session.h"
 
 namespace u235 {
 namespace {
 
-// How many pixels differ, and the box around them; empty if none. Exactly: the session's areas
-// never cut through a shape they repaint (Qt anti-aliases an edge under a clip a few levels apart
-// from the same edge unclipped), so a part repainted is pixel for pixel a whole one.
-std::string differences(const QImage& a, const QImage& b) {
-    int count = 0;
-    QRect box;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            if (qRed(p) != qRed(q) || qGreen(p) != qGreen(q) || qBlue(p) != qBlue(q)) {
-                ++count;
-                box |= QRect(x, y, 1, 1);
-            }
-        }
-    }
-    if (count == 0) {
-        return {};
-    }
-    return std::to_string(count) + " device pixels differ within " + std::to_string(box.x()) + "," +
-           std::to_string(box.y()) + " " + std::to_string(box.width()) + "x" +
-           std::to_string(box.height());
-}
+// Compared exactly: the session's areas never cut through a shape they repaint (Qt anti-aliases
+// an edge under a clip a few levels apart from the same edge unclipped), so a part repainted is
+// pixel for pixel a whole one.
+using testing_support::differences;
 
 class PartialRepaint : public ::testing::TestWithParam<double> {
 protected:

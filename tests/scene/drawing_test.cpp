@@ -199,9 +199,20 @@ TEST(WrapCaptionRule, BreaksAtSpacesAndCutsOverlongWordsBetweenCharacters) {
     const std::vector<Case> cases = {
         {"fits", "ab cd", 500, {"ab cd"}},
         {"breaks at the space", "ab cd", 499, {"ab", "cd"}},
+        {"fills each line before breaking", "aa bb cc dd", 800, {"aa bb cc", "dd"}},
+        {"no break at a hyphen", "Uran-235 Kern", 1000, {"Uran-235", "Kern"}},
         {"keeps doubled spaces inside a line", "ab  cd", 600, {"ab  cd"}},
         {"cuts between characters, umlauts whole", "Kühlwärme", 300, {"Küh", "lwä", "rme"}},
+        {"cuts as late as the width allows",
+         "Neutroneneinfang",
+         550,
+         {"Neutr", "onene", "infan", "g"}},
+        {"a long word after a short one starts its own line",
+         "U Neutroneneinfang",
+         1600,
+         {"U", "Neutroneneinfang"}},
         {"one character a line when nothing fits", "äb", 1, {"ä", "b"}},
+        {"one character a line, spaces dropped", "ab cd", 1, {"a", "b", "c", "d"}},
         {"empty", "", 100, {}},
     };
     for (const Case& c : cases) {
