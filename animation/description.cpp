@@ -54,8 +54,10 @@ Rect unite(const Rect& a, const Rect& b) {
 }
 
 Reading nuclide(const Scene& scene, const NuclideSymbol& symbol) {
-    Reading reading{std::string(symbol.id), ReadingRole::Nuclide,
-                    nuclideReading(scene, symbol.labels)};
+    Reading reading;
+    reading.id = symbol.id;
+    reading.role = ReadingRole::Nuclide;
+    reading.text = nuclideReading(scene, symbol.labels);
     bool first = true;
     for (const std::string_view name :
          {symbol.labels.mass, symbol.labels.atomic, symbol.labels.symbol}) {
