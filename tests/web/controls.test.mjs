@@ -47,6 +47,28 @@ test('the keyboard presses the focused button and Tab moves between the enabled 
   }
 });
 
+// Enter held on a button presses it once, as on the desktop: held on Start, it must not go on to
+// press the Nochmal that Start became and start the run over and over.
+test('Enter held down on a button presses it once', async () => {
+  const { page, context } = await openPage({ clock: true });
+  try {
+    await page.keyboard.down('Enter');
+    await page.clock.runFor(3500);
+    assert.equal((await shown(page)).texts.Label2, '236', 'Start ran to the capture');
+    for (let i = 0; i < 3; ++i) {
+      await page.keyboard.down('Enter');
+      await page.clock.runFor(40);
+    }
+    await page.keyboard.up('Enter');
+    await page.clock.runFor(100);
+    assert.equal((await shown(page)).texts.Label2, '236', 'Nochmal was not pressed');
+    await page.keyboard.press('Enter');
+    assert.equal((await shown(page)).texts.Label2, '235', 'Enter pressed again is Nochmal');
+  } finally {
+    await context.close();
+  }
+});
+
 test('screen readers find the shown texts and the buttons, and hear what changes', async () => {
   const { page, context } = await openPage();
   try {
@@ -112,6 +134,38 @@ for (const { name, width, height, scale } of [
     }
   });
 }
+
+// A window resized while the scene is at rest: nothing else would paint it, yet its canvas,
+// emptied by its new size, must show the scene again at once, with a pixel for every device
+// pixel. (A change of the pixel ratio alone, as zooming or another screen brings, is tried in
+// Firefox: Chromium's emulation of it tells the page nothing.)
+test('resized at rest, the scene stands whole and sharp at its new size', async () => {
+  const ratio = 2;
+  const { page, context } = await openPage({ scale: ratio });
+  try {
+    for (const { name, width, height } of [
+      { name: 'half the size', width: kWidth / 2, height: kHeight / 2 },
+      { name: 'a wide window', width: 2000, height: 900 },
+      { name: 'the designed size', width: kWidth, height: kHeight },
+    ]) {
+      await page.setViewportSize({ width, height });
+      const fit = Math.min(width / kWidth, height / kHeight);
+      const pixels = [Math.round(kWidth * fit * ratio), Math.round(kHeight * fit * ratio)];
+      await waitFor(page, ([w, h]) => {
+        const canvas = document.getElementById('scene');
+        return canvas.width === w && canvas.height === h;
+      }, pixels);
+      assertColour(await sceneColour(page, ...kNucleus.map((v) => 15 * v)), [192, 0, 0],
+                   `${name}: the nucleus`);
+      assertColour(await sceneColour(page, 300, 300), [255, 255, 255], `${name}: the background`);
+      const left = (width - kWidth * fit) / 2;
+      assertColour(await screenColour(page, left + kNucleus[0] * fit, kNucleus[1] * fit),
+                   [192, 0, 0], `${name}: the nucleus on the screen`);
+    }
+  } finally {
+    await context.close();
+  }
+});
 
 test('a fatal run-time error is reported in German and nothing runs after it', async () => {
   const { page, context } = await openPage({ file: faultPageFile });

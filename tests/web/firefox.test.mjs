@@ -7,7 +7,7 @@ import { pathToFileURL } from 'node:url';
 
 import { engines, useEngines, waitForScene } from './browsers.mjs';
 import {
-  assertColour, pageFile, recordNeutron, sceneColour, shown, waitForColour,
+  assertColour, kHeight, kWidth, pageFile, recordNeutron, sceneColour, shown, waitForColour,
 } from './support.mjs';
 
 const open = useEngines(engines.firefox);
@@ -120,6 +120,36 @@ test('Firefox: P pauses with a status line, the arrow steps one tick, P resumes'
     await tab.press('p');
     await tab.waitFor(() => document.getElementById('status').hidden);
     await tab.waitFor(captured);
+  } finally {
+    await tab.close();
+  }
+});
+
+// Zooming changes the pixel ratio and the viewport's CSS size at once, moving the window to
+// another screen the ratio alone; the page at rest must paint its scene again with a canvas pixel
+// for every device pixel, or it stays blurred (or blank). Chromium's emulation of a ratio that
+// changes tells the page nothing, so this is tried here.
+test('Firefox: zoomed or moved to a screen of another pixel ratio at rest, the scene is sharp',
+     async () => {
+  const tab = await openPage();
+  try {
+    for (const { name, width, height, ratio } of [
+      { name: 'zoomed to 200 %', width: kWidth / 2, height: kHeight / 2, ratio: 2 },
+      { name: 'zoomed back to 100 %', width: kWidth, height: kHeight, ratio: 1 },
+      { name: 'on a screen of pixel ratio 2', width: kWidth, height: kHeight, ratio: 2 },
+      { name: 'back on a screen of pixel ratio 1', width: kWidth, height: kHeight, ratio: 1 },
+    ]) {
+      await tab.page.setViewport({ width, height, deviceScaleFactor: ratio });
+      const fit = Math.min(width / kWidth, height / kHeight);
+      const pixels = [Math.round(kWidth * fit * ratio), Math.round(kHeight * fit * ratio)];
+      await tab.waitFor(([w, h]) => {
+        const canvas = document.getElementById('scene');
+        return canvas.width === w && canvas.height === h;
+      }, pixels).catch(() => assert.fail(`${name}: the canvas never got ${pixels} pixels`));
+      assertColour(await sceneColour(tab, ...kNucleus), [192, 0, 0], `${name}: the nucleus`);
+      assertColour(await sceneColour(tab, ...kCorner), [255, 255, 255],
+                   `${name}: the background`);
+    }
   } finally {
     await tab.close();
   }

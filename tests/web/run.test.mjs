@@ -68,7 +68,14 @@ test('a plain web server serves the page, and Ende closes a window a script open
     assert.deepEqual(errors, []);
     await opened.click('#Command1');
     assert.equal((await shown(opened)).command1.caption, 'Nochmal');
-    await Promise.all([opened.waitForEvent('close'), opened.click('#Command2')]);
+    // Ende closes the window while a click through Playwright may still be waiting for the
+    // page to settle, and that click then fails on the closed page. So the wait for the close
+    // starts first, and the page clicks Ende itself after the evaluation has returned.
+    const closed = opened.waitForEvent('close');
+    await opened.evaluate(() => {
+      setTimeout(() => document.getElementById('Command2').click());
+    });
+    await closed;
   } finally {
     await context.close();
     server.close();

@@ -1,6 +1,6 @@
 // The teacher's keys in the browser edition: P or K pauses and resumes the run, the right arrow
 // and Page Down step it by one tick while paused, - and + slow it down and speed it up; a status
-// line says so, in the canvas and to screen readers, and goes at the specified pace. Playwright's
+// line says so, in the canvas and to screen readers, and goes at the normal pace. Playwright's
 // fake clock gives every frame.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -22,6 +22,30 @@ async function statusRead(page) {
   return { regions: region.length, texts: text.map((n) => n.name) };
 }
 
+// Keeps, for every key pressed from now on, what the page made of it: its name, whether it was a
+// repeat of a key held down, and whether the page kept it from the browser. The window hears a
+// key after the document, where the page listens.
+async function watchKeys(page) {
+  await page.evaluate(() => {
+    window.u235Keys = [];
+    window.addEventListener('keydown', (event) => {
+      window.u235Keys.push({ key: event.key, repeat: event.repeat,
+                             kept: event.defaultPrevented });
+    });
+  });
+  return { take: () => page.evaluate(() => window.u235Keys.splice(0)) };
+}
+
+// Holds a key down while the keyboard repeats it three times, as a key held for a moment does.
+async function hold(page, key) {
+  for (let i = 0; i < 4; ++i) {
+    await page.keyboard.down(key);
+    await page.clock.runFor(40);
+  }
+  await page.keyboard.up(key);
+  await page.clock.runFor(100);
+}
+
 test('P pauses, the arrow and Page Down step, - and + change the pace, K resumes', async () => {
   const { page, context } = await openPage({ clock: true });
   try {
@@ -29,7 +53,7 @@ test('P pauses, the arrow and Page Down step, - and + change the pace, K resumes
     await page.click('#Command1');
     await page.clock.runFor(1000);
     assert.deepEqual(await statusRead(page), { regions: 0, texts: [] },
-                     'no status line at the specified pace');
+                     'no status line at the normal pace');
 
     await page.keyboard.press('p');
     await page.clock.runFor(100);
@@ -67,7 +91,7 @@ test('P pauses, the arrow and Page Down step, - and + change the pace, K resumes
     await page.keyboard.press('+');
     await page.clock.runFor(100);
     assert.deepEqual(await statusRead(page), { regions: 0, texts: [] },
-                     'the status line goes at the specified pace');
+                     'the status line goes at the normal pace');
     assert.equal((await shown(page)).texts.status, null);
   } finally {
     await context.close();
@@ -89,6 +113,83 @@ test('while paused, Space still presses the focused button and the new run waits
     await page.keyboard.press('p');
     await page.clock.runFor(3000);
     assert.equal((await shown(page)).texts.Label2, '236', 'resumed, it comes to the capture');
+  } finally {
+    await context.close();
+  }
+});
+
+test('a teacher\'s key held down acts once, however often the keyboard repeats it', async () => {
+  const { page, context } = await openPage({ clock: true });
+  try {
+    const keys = await watchKeys(page);
+    const neutron = await recordNeutron(page);
+    await page.click('#Command1');
+    await page.clock.runFor(1000);
+
+    await hold(page, 'p');
+    assert.equal((await shown(page)).texts.status, kPaused, 'held P pauses, and stays paused');
+    const before = (await neutron.places()).length;
+    await hold(page, 'ArrowRight');
+    assert.equal((await neutron.places()).length, before + 1, 'held →, one step');
+    await hold(page, '-');
+    assert.equal((await shown(page)).texts.status,
+                 'Angehalten (Zeitlupe: 1/2) – P: weiter, →: ein Schritt',
+                 'held -, half the pace, not an eighth');
+
+    const seen = await keys.take();
+    assert.equal(seen.filter((k) => k.repeat).length, 9, 'the keyboard repeated each key');
+    assert.deepEqual(seen.filter((k) => !k.kept), [],
+                     'every press of a teacher\'s key, repeats too, is kept from the browser');
+  } finally {
+    await context.close();
+  }
+});
+
+test('with Ctrl, Alt or Meta a teacher\'s key is the browser\'s: Ctrl+P prints, Ctrl+- zooms',
+     async () => {
+  const { page, context } = await openPage({ clock: true });
+  try {
+    const neutron = await recordNeutron(page);
+    await page.click('#Command1');
+    await page.clock.runFor(1000);
+    const keys = await watchKeys(page);
+    const press = async (combination) => {
+      await page.keyboard.press(combination);
+      await page.clock.runFor(100);
+    };
+    const kHalf = 'Zeitlupe: 1/2 – +: schneller';
+
+    // At half the pace, so that a + would show too: none of these pauses the run or changes it.
+    await press('-');
+    assert.equal((await shown(page)).texts.status, kHalf);
+    const browsers = ['Control+p', 'Alt+p', 'Meta+p', 'Control+k', 'Control+Minus', 'Alt+Minus',
+                      'Meta+Minus', 'Control+Shift+Equal', 'Alt+Shift+Equal'];
+    for (const combination of browsers) {
+      await press(combination);
+      assert.equal((await shown(page)).texts.status, kHalf,
+                   `${combination} leaves the run as it is`);
+    }
+    // With Shift the key stays the teacher's: the + above = on many keyboards, a capital P.
+    await press('Shift+Equal');
+    assert.equal((await shown(page)).texts.status, null, 'Shift and = is the + back to the pace');
+    await press('Shift+KeyP');
+    assert.equal((await shown(page)).texts.status, kPaused, 'Shift+P pauses');
+    // Paused, with Ctrl, Alt or Meta the step keys step nothing.
+    const held = await neutron.places();
+    const steps = ['Control+ArrowRight', 'Alt+ArrowRight', 'Meta+ArrowRight', 'Control+PageDown',
+                   'Alt+PageDown'];
+    for (const combination of steps) {
+      await press(combination);
+    }
+    assert.deepEqual(await neutron.places(), held, 'no step with Ctrl, Alt or Meta');
+    assert.equal((await shown(page)).texts.status, kPaused, 'still paused');
+
+    // What the page kept from the browser, key by key (the modifiers' own presses aside).
+    const modifiers = ['Control', 'Alt', 'Meta', 'Shift'];
+    const seen = (await keys.take()).filter((k) => !modifiers.includes(k.key));
+    assert.deepEqual(seen.map((k) => k.kept),
+                     [true, ...browsers.map(() => false), true, true, ...steps.map(() => false)],
+                     `kept: ${JSON.stringify(seen)}`);
   } finally {
     await context.close();
   }
