@@ -46,6 +46,12 @@ std::string captionOf(const Scene& scene, std::string_view label) {
     return found ? found->caption : std::string();
 }
 
+// Where an explanatory text appears with an event, the event points to it: a screen reader does
+// not read a text just because it appears.
+std::string newText(const Scene& scene, std::string_view label, std::string_view where) {
+    return shown(scene, label) ? std::string(where) : std::string();
+}
+
 Rect unite(const Rect& a, const Rect& b) {
     const double left = std::min(a.left, b.left);
     const double top = std::min(a.top, b.top);
@@ -115,7 +121,8 @@ std::string nuclideReading(const Scene& scene, const NuclideLabels& labels) {
 }
 
 bool isNuclideLabel(std::string_view labelName) {
-    return std::ranges::any_of(kNuclides, [&](const NuclideSymbol& n) {
+    // No ranges algorithms: the browser's libc++ lacks them.
+    return std::any_of(kNuclides.begin(), kNuclides.end(), [&](const NuclideSymbol& n) {
         return n.labels.mass == labelName || n.labels.atomic == labelName ||
                n.labels.symbol == labelName;
     });
@@ -136,7 +143,8 @@ std::vector<Reading> readingsOf(const Scene& scene) {
     for (const NuclideSymbol& symbol : kNuclides) {
         readings.push_back(nuclide(scene, symbol));
     }
-    std::ranges::stable_sort(readings, {}, &Reading::order);
+    std::stable_sort(readings.begin(), readings.end(),
+                     [](const Reading& a, const Reading& b) { return a.order < b.order; });
     return readings;
 }
 
@@ -190,15 +198,17 @@ std::optional<std::string> eventText(const Scene& scene, Stage before, bool star
     switch (now) {
         case Stage::Captured:
             return "Das Neutron ist eingefangen: Der Kern hat es verschluckt und ist jetzt " +
-                   nuclideName(scene, kNucleus) + ", größer und hellrot.";
+                   nuclideName(scene, kNucleus) + ", größer und hellrot." +
+                   newText(scene, "Label13", " Rechts daneben steht ein neuer Text.");
         case Stage::Burst:
             return "Der Kern zerplatzt: Eine Explosionswolke erscheint, der Hintergrund blitzt "
                    "magenta auf.";
         case Stage::Rest:
             return "Auseinandergeflogen: oben der " + nuclideName(scene, kUpperFragment) +
                    "-Kern, unten der " + nuclideName(scene, kLowerFragment) +
-                   "-Kern, dazu drei schnelle Neutronen; Pfeile zeigen ihre Bahnen. Der Ablauf "
-                   "steht still.";
+                   "-Kern, dazu drei schnelle Neutronen; Pfeile zeigen ihre Bahnen." +
+                   newText(scene, "Label12", " Links steht ein neuer Text.") +
+                   " Der Ablauf steht still.";
         case Stage::BeforeStart:
         case Stage::Approach:
         case Stage::Flight:
