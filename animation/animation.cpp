@@ -24,63 +24,63 @@ void Animation::handle(EventSource event) {
 void Animation::onCommand1Click() {
     m_tickCount = std::int16_t{0};
     m_flashCount = 0.0f;
-    set(m_scene, "Timer1", Property::Enabled, Boolean::True);
-    set(m_scene, "Timer2", Property::Enabled, Boolean::False);
-    set(m_scene, "Timer3", Property::Enabled, Boolean::False);
-    set(m_scene, "Line1", Property::Visible, Boolean::True);
-    set(m_scene, "Line2", Property::Visible, Boolean::True);
-    set(m_scene, "Line3", Property::Visible, Boolean::True);
-    set(m_scene, "Line4", Property::Visible, Boolean::False);
-    set(m_scene, "Line5", Property::Visible, Boolean::False);
-    set(m_scene, "Line6", Property::Visible, Boolean::False);
-    set(m_scene, "Line7", Property::Visible, Boolean::False);
-    set(m_scene, "Line8", Property::Visible, Boolean::False);
-    set(m_scene, "Line9", Property::Visible, Boolean::False);
-    set(m_scene, "Line10", Property::Visible, Boolean::False);
-    set(m_scene, "Line11", Property::Visible, Boolean::False);
-    set(m_scene, "Line12", Property::Visible, Boolean::False);
-    set(m_scene, "Line13", Property::Visible, Boolean::False);
-    set(m_scene, "Line14", Property::Visible, Boolean::False);
-    set(m_scene, "Line15", Property::Visible, Boolean::False);
-    set(m_scene, "Line16", Property::Visible, Boolean::False);
-    set(m_scene, "Line17", Property::Visible, Boolean::False);
-    set(m_scene, "Line18", Property::Visible, Boolean::False);
-    set(m_scene, "Label12", Property::Top, 5000.0f);
-    set(m_scene, "Label6", Property::Visible, Boolean::False);
-    set(m_scene, "Label7", Property::Visible, Boolean::False);
-    set(m_scene, "Label8", Property::Visible, Boolean::False);
-    set(m_scene, "Label9", Property::Visible, Boolean::False);
-    set(m_scene, "Label10", Property::Visible, Boolean::False);
-    set(m_scene, "Label11", Property::Visible, Boolean::False);
-    set(m_scene, "Label12", Property::Visible, Boolean::False);
-    set(m_scene, "Label3", Property::Visible, Boolean::True);
-    set(m_scene, "Label4", Property::Visible, Boolean::True);
-    set(m_scene, "Label5", Property::Visible, Boolean::True);
-    set(m_scene, "Label2", Property::Visible, Boolean::True);
-    set(m_scene, "Label2", Property::Caption, std::string{"235"});
-    set(m_scene, "Label2", Property::Top, 4800.0f);
-    set(m_scene, "Label2", Property::Left, 4225.0f);
-    set(m_scene, "Label2", Property::FontSize, 10.0f);
-    set(m_scene, "Image1", Property::Visible, Boolean::False);
+    set(m_scene, names::Timer1, Property::Enabled, Boolean::True);
+    set(m_scene, names::Timer2, Property::Enabled, Boolean::False);
+    set(m_scene, names::Timer3, Property::Enabled, Boolean::False);
+    set(m_scene, names::Line1, Property::Visible, Boolean::True);
+    set(m_scene, names::Line2, Property::Visible, Boolean::True);
+    set(m_scene, names::Line3, Property::Visible, Boolean::True);
+    set(m_scene, names::Line4, Property::Visible, Boolean::False);
+    set(m_scene, names::Line5, Property::Visible, Boolean::False);
+    set(m_scene, names::Line6, Property::Visible, Boolean::False);
+    set(m_scene, names::Line7, Property::Visible, Boolean::False);
+    set(m_scene, names::Line8, Property::Visible, Boolean::False);
+    set(m_scene, names::Line9, Property::Visible, Boolean::False);
+    set(m_scene, names::Line10, Property::Visible, Boolean::False);
+    set(m_scene, names::Line11, Property::Visible, Boolean::False);
+    set(m_scene, names::Line12, Property::Visible, Boolean::False);
+    set(m_scene, names::Line13, Property::Visible, Boolean::False);
+    set(m_scene, names::Line14, Property::Visible, Boolean::False);
+    set(m_scene, names::Line15, Property::Visible, Boolean::False);
+    set(m_scene, names::Line16, Property::Visible, Boolean::False);
+    set(m_scene, names::Line17, Property::Visible, Boolean::False);
+    set(m_scene, names::Line18, Property::Visible, Boolean::False);
+    set(m_scene, names::Label12, Property::Top, 5000.0f);
+    set(m_scene, names::Label6, Property::Visible, Boolean::False);
+    set(m_scene, names::Label7, Property::Visible, Boolean::False);
+    set(m_scene, names::Label8, Property::Visible, Boolean::False);
+    set(m_scene, names::Label9, Property::Visible, Boolean::False);
+    set(m_scene, names::Label10, Property::Visible, Boolean::False);
+    set(m_scene, names::Label11, Property::Visible, Boolean::False);
+    set(m_scene, names::Label12, Property::Visible, Boolean::False);
+    set(m_scene, names::Label3, Property::Visible, Boolean::True);
+    set(m_scene, names::Label4, Property::Visible, Boolean::True);
+    set(m_scene, names::Label5, Property::Visible, Boolean::True);
+    set(m_scene, names::Label2, Property::Visible, Boolean::True);
+    set(m_scene, names::Label2, Property::Caption, std::string{"235"});
+    set(m_scene, names::Label2, Property::Top, 4800.0f);
+    set(m_scene, names::Label2, Property::Left, 4225.0f);
+    set(m_scene, names::Label2, Property::FontSize, 10.0f);
+    set(m_scene, names::Image1, Property::Visible, Boolean::False);
     // The burst leaves the magenta flash behind as well as the picture, and only the first tick of
     // phase 3 clears it: a Start during the flash would keep it through phases 1 and 2 of the new
     // run.
-    set(m_scene, "Form1", Property::BackColor, colours::kWindowBackground);
-    set(m_scene, "Shape6", Property::Visible, Boolean::True);
-    set(m_scene, "Shape7", Property::Visible, Boolean::True);
-    set(m_scene, "Shape7", Property::FillColor, colours::kDarkRed);
-    set(m_scene, "Shape7", Property::Height, 1620.0f);
-    set(m_scene, "Shape7", Property::Width, 1460.0f);
-    set(m_scene, "Shape7", Property::Top, 4320.0f);
-    set(m_scene, "Shape7", Property::Left, 3820.0f);
-    set(m_scene, "Shape1", Property::Visible, Boolean::False);
-    set(m_scene, "Shape2", Property::Visible, Boolean::False);
-    set(m_scene, "Shape8", Property::Visible, Boolean::False);
-    set(m_scene, "Shape9", Property::Visible, Boolean::False);
-    set(m_scene, "Shape10", Property::Visible, Boolean::False);
-    set(m_scene, "Label13", Property::Visible, Boolean::False);
-    set(m_scene, "Command2", Property::Enabled, Boolean::True);
-    set(m_scene, "Command1", Property::Caption, std::string{"Nochmal"});
+    set(m_scene, names::Form1, Property::BackColor, colours::kWindowBackground);
+    set(m_scene, names::Shape6, Property::Visible, Boolean::True);
+    set(m_scene, names::Shape7, Property::Visible, Boolean::True);
+    set(m_scene, names::Shape7, Property::FillColor, colours::kDarkRed);
+    set(m_scene, names::Shape7, Property::Height, 1620.0f);
+    set(m_scene, names::Shape7, Property::Width, 1460.0f);
+    set(m_scene, names::Shape7, Property::Top, 4320.0f);
+    set(m_scene, names::Shape7, Property::Left, 3820.0f);
+    set(m_scene, names::Shape1, Property::Visible, Boolean::False);
+    set(m_scene, names::Shape2, Property::Visible, Boolean::False);
+    set(m_scene, names::Shape8, Property::Visible, Boolean::False);
+    set(m_scene, names::Shape9, Property::Visible, Boolean::False);
+    set(m_scene, names::Shape10, Property::Visible, Boolean::False);
+    set(m_scene, names::Label13, Property::Visible, Boolean::False);
+    set(m_scene, names::Command2, Property::Enabled, Boolean::True);
+    set(m_scene, names::Command1, Property::Caption, std::string{"Nochmal"});
 }
 
 void Animation::onCommand2Click() {
@@ -91,29 +91,29 @@ void Animation::onTimer1() {
     // An empty TickCount adds like 0; no timer can tick before the first Start stores 0 anyway.
     m_tickCount = counter::add(m_tickCount.value_or(0), 1);
     const std::int16_t n = *m_tickCount;
-    move(m_scene, "Shape6", counter::toSingle(counter::multiply(n, 20)));
+    move(m_scene, names::Shape6, counter::toSingle(counter::multiply(n, 20)));
     if (counter::equals(n, 120)) {
-        set(m_scene, "Line1", Property::Visible, Boolean::False);
-        set(m_scene, "Line2", Property::Visible, Boolean::False);
-        set(m_scene, "Line3", Property::Visible, Boolean::False);
+        set(m_scene, names::Line1, Property::Visible, Boolean::False);
+        set(m_scene, names::Line2, Property::Visible, Boolean::False);
+        set(m_scene, names::Line3, Property::Visible, Boolean::False);
     }
     if (counter::equals(n, 175)) {
         m_tickCount = std::int16_t{0};
-        set(m_scene, "Shape6", Property::Visible, Boolean::False);
-        set(m_scene, "Label4", Property::Visible, Boolean::False);
-        set(m_scene, "Shape7", Property::FillColor, colours::kRed);
-        set(m_scene, "Shape7", Property::Height, 1700.0f);
-        set(m_scene, "Shape7", Property::Width, 1700.0f);
-        set(m_scene, "Shape7", Property::Top, 4300.0f);
-        set(m_scene, "Shape7", Property::Left, 3700.0f);
-        set(m_scene, "Label2", Property::Caption, std::string{"236"});
-        set(m_scene, "Label2", Property::Top, 4650.0f);
-        set(m_scene, "Label2", Property::Left, 4000.0f);
-        set(m_scene, "Label2", Property::FontSize, 20.0f);
-        set(m_scene, "Label2", Property::FontBold, Boolean::True);
-        set(m_scene, "Label13", Property::Visible, Boolean::True);
-        set(m_scene, "Timer1", Property::Enabled, Boolean::False);
-        set(m_scene, "Timer2", Property::Enabled, Boolean::True);
+        set(m_scene, names::Shape6, Property::Visible, Boolean::False);
+        set(m_scene, names::Label4, Property::Visible, Boolean::False);
+        set(m_scene, names::Shape7, Property::FillColor, colours::kRed);
+        set(m_scene, names::Shape7, Property::Height, 1700.0f);
+        set(m_scene, names::Shape7, Property::Width, 1700.0f);
+        set(m_scene, names::Shape7, Property::Top, 4300.0f);
+        set(m_scene, names::Shape7, Property::Left, 3700.0f);
+        set(m_scene, names::Label2, Property::Caption, std::string{"236"});
+        set(m_scene, names::Label2, Property::Top, 4650.0f);
+        set(m_scene, names::Label2, Property::Left, 4000.0f);
+        set(m_scene, names::Label2, Property::FontSize, 20.0f);
+        set(m_scene, names::Label2, Property::FontBold, Boolean::True);
+        set(m_scene, names::Label13, Property::Visible, Boolean::True);
+        set(m_scene, names::Timer1, Property::Enabled, Boolean::False);
+        set(m_scene, names::Timer2, Property::Enabled, Boolean::True);
     }
 }
 
@@ -122,16 +122,16 @@ void Animation::onTimer2() {
     const float sum = checkedAdd(m_flashCount, 1.0f);
     m_flashCount = sum;
     if (m_flashCount == 5.0f) {
-        set(m_scene, "Shape7", Property::Visible, Boolean::False);
-        set(m_scene, "Label2", Property::Visible, Boolean::False);
-        set(m_scene, "Label3", Property::Visible, Boolean::False);
-        set(m_scene, "Label5", Property::Visible, Boolean::False);
-        set(m_scene, "Form1", Property::BackColor, colours::kMagenta);
-        set(m_scene, "Image1", Property::Visible, Boolean::True);
-        set(m_scene, "Image1", Property::Top, 4000.0f);
-        set(m_scene, "Image1", Property::Left, 4600.0f);
-        set(m_scene, "Timer2", Property::Enabled, Boolean::False);
-        set(m_scene, "Timer3", Property::Enabled, Boolean::True);
+        set(m_scene, names::Shape7, Property::Visible, Boolean::False);
+        set(m_scene, names::Label2, Property::Visible, Boolean::False);
+        set(m_scene, names::Label3, Property::Visible, Boolean::False);
+        set(m_scene, names::Label5, Property::Visible, Boolean::False);
+        set(m_scene, names::Form1, Property::BackColor, colours::kMagenta);
+        set(m_scene, names::Image1, Property::Visible, Boolean::True);
+        set(m_scene, names::Image1, Property::Top, 4000.0f);
+        set(m_scene, names::Image1, Property::Left, 4600.0f);
+        set(m_scene, names::Timer2, Property::Enabled, Boolean::False);
+        set(m_scene, names::Timer3, Property::Enabled, Boolean::True);
         m_flashCount = 0.0f;
     }
 }
@@ -139,49 +139,50 @@ void Animation::onTimer2() {
 void Animation::onTimer3() {
     m_tickCount = counter::add(m_tickCount.value_or(0), 1);
     const std::int16_t n = *m_tickCount;
-    move(m_scene, "Shape1", 5100.0f,
+    move(m_scene, names::Shape1, 5100.0f,
          counter::toSingle(counter::add(4800, counter::multiply(277, n))));
-    move(m_scene, "Shape2", 4900.0f,
+    move(m_scene, names::Shape2, 4900.0f,
          counter::toSingle(counter::subtract(4600, counter::multiply(255, n))));
-    move(m_scene, "Shape8", counter::toSingle(counter::subtract(5100, counter::multiply(350, n))),
+    move(m_scene, names::Shape8,
+         counter::toSingle(counter::subtract(5100, counter::multiply(350, n))),
          counter::toSingle(counter::add(5000, counter::multiply(250, n))));
-    move(m_scene, "Shape9", counter::toSingle(counter::add(5000, counter::multiply(460, n))),
+    move(m_scene, names::Shape9, counter::toSingle(counter::add(5000, counter::multiply(460, n))),
          counter::toSingle(counter::add(5000, counter::multiply(300, n))));
-    move(m_scene, "Shape10", counter::toSingle(counter::add(5000, counter::multiply(390, n))),
+    move(m_scene, names::Shape10, counter::toSingle(counter::add(5000, counter::multiply(390, n))),
          counter::toSingle(counter::subtract(5000, counter::multiply(210, n))));
-    set(m_scene, "Form1", Property::BackColor, colours::kWindowBackground);
-    set(m_scene, "Shape1", Property::Visible, Boolean::True);
-    set(m_scene, "Shape2", Property::Visible, Boolean::True);
-    set(m_scene, "Shape8", Property::Visible, Boolean::True);
-    set(m_scene, "Shape9", Property::Visible, Boolean::True);
-    set(m_scene, "Shape10", Property::Visible, Boolean::True);
+    set(m_scene, names::Form1, Property::BackColor, colours::kWindowBackground);
+    set(m_scene, names::Shape1, Property::Visible, Boolean::True);
+    set(m_scene, names::Shape2, Property::Visible, Boolean::True);
+    set(m_scene, names::Shape8, Property::Visible, Boolean::True);
+    set(m_scene, names::Shape9, Property::Visible, Boolean::True);
+    set(m_scene, names::Shape10, Property::Visible, Boolean::True);
     if (counter::equals(n, 15)) {
-        set(m_scene, "Line4", Property::Visible, Boolean::True);
-        set(m_scene, "Line5", Property::Visible, Boolean::True);
-        set(m_scene, "Line6", Property::Visible, Boolean::True);
-        set(m_scene, "Line7", Property::Visible, Boolean::True);
-        set(m_scene, "Line8", Property::Visible, Boolean::True);
-        set(m_scene, "Line9", Property::Visible, Boolean::True);
-        set(m_scene, "Line10", Property::Visible, Boolean::True);
-        set(m_scene, "Line11", Property::Visible, Boolean::True);
-        set(m_scene, "Line12", Property::Visible, Boolean::True);
-        set(m_scene, "Line13", Property::Visible, Boolean::True);
-        set(m_scene, "Line14", Property::Visible, Boolean::True);
-        set(m_scene, "Line15", Property::Visible, Boolean::True);
-        set(m_scene, "Line16", Property::Visible, Boolean::True);
-        set(m_scene, "Line17", Property::Visible, Boolean::True);
-        set(m_scene, "Line18", Property::Visible, Boolean::True);
-        set(m_scene, "Label12", Property::Top, 5000.0f);
-        set(m_scene, "Label6", Property::Visible, Boolean::True);
-        set(m_scene, "Label7", Property::Visible, Boolean::True);
-        set(m_scene, "Label8", Property::Visible, Boolean::True);
-        set(m_scene, "Label9", Property::Visible, Boolean::True);
-        set(m_scene, "Label10", Property::Visible, Boolean::True);
-        set(m_scene, "Label11", Property::Visible, Boolean::True);
-        set(m_scene, "Label12", Property::Visible, Boolean::True);
-        set(m_scene, "Label13", Property::Visible, Boolean::False);
+        set(m_scene, names::Line4, Property::Visible, Boolean::True);
+        set(m_scene, names::Line5, Property::Visible, Boolean::True);
+        set(m_scene, names::Line6, Property::Visible, Boolean::True);
+        set(m_scene, names::Line7, Property::Visible, Boolean::True);
+        set(m_scene, names::Line8, Property::Visible, Boolean::True);
+        set(m_scene, names::Line9, Property::Visible, Boolean::True);
+        set(m_scene, names::Line10, Property::Visible, Boolean::True);
+        set(m_scene, names::Line11, Property::Visible, Boolean::True);
+        set(m_scene, names::Line12, Property::Visible, Boolean::True);
+        set(m_scene, names::Line13, Property::Visible, Boolean::True);
+        set(m_scene, names::Line14, Property::Visible, Boolean::True);
+        set(m_scene, names::Line15, Property::Visible, Boolean::True);
+        set(m_scene, names::Line16, Property::Visible, Boolean::True);
+        set(m_scene, names::Line17, Property::Visible, Boolean::True);
+        set(m_scene, names::Line18, Property::Visible, Boolean::True);
+        set(m_scene, names::Label12, Property::Top, 5000.0f);
+        set(m_scene, names::Label6, Property::Visible, Boolean::True);
+        set(m_scene, names::Label7, Property::Visible, Boolean::True);
+        set(m_scene, names::Label8, Property::Visible, Boolean::True);
+        set(m_scene, names::Label9, Property::Visible, Boolean::True);
+        set(m_scene, names::Label10, Property::Visible, Boolean::True);
+        set(m_scene, names::Label11, Property::Visible, Boolean::True);
+        set(m_scene, names::Label12, Property::Visible, Boolean::True);
+        set(m_scene, names::Label13, Property::Visible, Boolean::False);
         m_tickCount = std::int16_t{0};
-        set(m_scene, "Timer3", Property::Enabled, Boolean::False);
+        set(m_scene, names::Timer3, Property::Enabled, Boolean::False);
     }
 }
 

@@ -1,13 +1,10 @@
 #include "clock.h"
 
 #include <algorithm>
-#include <string_view>
 
 namespace u235 {
 
 namespace {
-
-constexpr std::array<std::string_view, 3> kTimerNames = {"Timer1", "Timer2", "Timer3"};
 
 std::size_t indexOf(TimerId timer) {
     return static_cast<std::size_t>(timer);
@@ -38,7 +35,7 @@ Clock::Clock(Animation& animation, std::int64_t granularityMs)
           granularityMs) {}
 
 const Timer* Clock::sceneTimer(TimerId timer) const {
-    return m_scene.find<Timer>(kTimerNames[indexOf(timer)]);
+    return m_scene.find<Timer>(elementOf(timer));
 }
 
 std::int64_t Clock::effectiveInterval(TimerId timer) const {
@@ -52,8 +49,7 @@ std::optional<std::int64_t> Clock::nextTickAt(TimerId timer) const {
 }
 
 bool Clock::click(ButtonId button) {
-    const std::string_view name = button == ButtonId::Command1 ? "Command1" : "Command2";
-    const auto* b = m_scene.find<CommandButton>(name);
+    const auto* b = m_scene.find<CommandButton>(elementOf(button));
     if (!b || !b->enabled) {
         return false;
     }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "animation.h"
+#include "buttons.h"
 #include "scene.h"
 #include "timing.h"
 
@@ -14,8 +15,18 @@ namespace u235 {
 /// The three timers of Form1.
 enum class TimerId { Timer1, Timer2, Timer3 };
 
-/// The two push buttons of Form1.
-enum class ButtonId { Command1, Command2 };
+/// The element a timer is.
+constexpr ElementName elementOf(TimerId timer) {
+    switch (timer) {
+        case TimerId::Timer1:
+            return names::Timer1;
+        case TimerId::Timer2:
+            return names::Timer2;
+        case TimerId::Timer3:
+            break;
+    }
+    return names::Timer3;
+}
 
 /// One handler that the clock has run, and the run's time at which it ran.
 struct ClockEvent {

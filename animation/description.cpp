@@ -13,20 +13,20 @@ struct NuclideSymbol {
     NuclideLabels labels;
 };
 constexpr std::array<NuclideSymbol, 3> kNuclides{{
-    {"Nucleus", {"Label2", "Label5", "Label3"}},
-    {"UpperFragment", {"Label6", "Label8", "Label7"}},
-    {"LowerFragment", {"Label9", "Label10", "Label11"}},
+    {"Nucleus", {names::Label2, names::Label5, names::Label3}},
+    {"UpperFragment", {names::Label6, names::Label8, names::Label7}},
+    {"LowerFragment", {names::Label9, names::Label10, names::Label11}},
 }};
 const NuclideLabels& kNucleus = kNuclides[0].labels;
 const NuclideLabels& kUpperFragment = kNuclides[1].labels;
 const NuclideLabels& kLowerFragment = kNuclides[2].labels;
 
 // The elements whose symbols the scene writes, by symbol.
-struct ElementName {
+struct ChemicalElement {
     std::string_view symbol;
     std::string_view name;
 };
-constexpr std::array<ElementName, 3> kElementNames{{
+constexpr std::array<ChemicalElement, 3> kElementNames{{
     {"U", "Uran"},
     {"Kr", "Krypton"},
     {"Ba", "Barium"},
@@ -36,19 +36,19 @@ constexpr std::array<ElementName, 3> kElementNames{{
 constexpr double kSummaryOrder = 0.25;
 constexpr double kPictureOrder = 0.5;
 
-bool shown(const Scene& scene, std::string_view name) {
+bool shown(const Scene& scene, ElementName name) {
     const Element* element = scene.find(name);
     return element && isVisible(*element);
 }
 
-std::string captionOf(const Scene& scene, std::string_view label) {
+std::string captionOf(const Scene& scene, ElementName label) {
     const auto* found = scene.find<Label>(label);
     return found ? found->caption : std::string();
 }
 
 // Where an explanatory text appears with an event, the event points to it: a screen reader does
 // not read a text just because it appears.
-std::string newText(const Scene& scene, std::string_view label, std::string_view where) {
+std::string newText(const Scene& scene, ElementName label, std::string_view where) {
     return shown(scene, label) ? std::string(where) : std::string();
 }
 
@@ -65,7 +65,7 @@ Reading nuclide(const Scene& scene, const NuclideSymbol& symbol) {
     reading.role = ReadingRole::Nuclide;
     reading.text = nuclideReading(scene, symbol.labels);
     bool first = true;
-    for (const std::string_view name :
+    for (const ElementName name :
          {symbol.labels.mass, symbol.labels.atomic, symbol.labels.symbol}) {
         const auto* label = scene.find<Label>(name);
         if (!label) {
@@ -85,24 +85,24 @@ Reading nuclide(const Scene& scene, const NuclideSymbol& symbol) {
 }  // namespace
 
 Stage stageOf(const Scene& scene) {
-    if (shown(scene, "Label12")) {
+    if (shown(scene, names::Label12)) {
         return Stage::Rest;
     }
-    if (shown(scene, "Shape1")) {
+    if (shown(scene, names::Shape1)) {
         return Stage::Flight;
     }
-    if (shown(scene, "Image1")) {
+    if (shown(scene, names::Image1)) {
         return Stage::Burst;
     }
-    if (shown(scene, "Shape7") && !shown(scene, "Shape6")) {
+    if (shown(scene, names::Shape7) && !shown(scene, names::Shape6)) {
         return Stage::Captured;
     }
-    const auto* timer = scene.find<Timer>("Timer1");
+    const auto* timer = scene.find<Timer>(names::Timer1);
     return timer && timer->enabled ? Stage::Approach : Stage::BeforeStart;
 }
 
 std::string_view elementName(std::string_view symbol) {
-    for (const ElementName& element : kElementNames) {
+    for (const ChemicalElement& element : kElementNames) {
         if (element.symbol == symbol) {
             return element.name;
         }
@@ -133,7 +133,7 @@ std::vector<Reading> readingsOf(const Scene& scene) {
     std::vector<Reading> readings;
     readings.push_back({"Summary", ReadingRole::Summary, summaryOf(scene),
                         Rect{0, 0, form.clientWidth, form.clientHeight}, true, kSummaryOrder, 0});
-    if (const auto* image = scene.find<Image>("Image1")) {
+    if (const auto* image = scene.find<Image>(names::Image1)) {
         // What the burst picture shows, for as long as it is shown.
         readings.push_back({"Picture", ReadingRole::Picture,
                             "Explosionswolke im Comicstil: ein schwarzer, gebauschter Rand, "
@@ -159,8 +159,8 @@ std::string summaryOf(const Scene& scene) {
             return "Ein langsames Neutron, ein kleiner schwarzer Punkt, gleitet von links "
                    "waagerecht auf den dunkelroten " +
                    nucleus + "-Kern in der Mitte zu" +
-                   (shown(scene, "Line1") ? "; ein Pfeil vor ihm zeigt auf den Kern."
-                                          : " und ist ihm schon nahe.");
+                   (shown(scene, names::Line1) ? "; ein Pfeil vor ihm zeigt auf den Kern."
+                                               : " und ist ihm schon nahe.");
         case Stage::Captured:
             return "Der Kern hat das Neutron eingefangen: Er ist jetzt ein " + nucleus +
                    "-Kern, größer als zuvor und hellrot. Vom Neutron ist nichts mehr zu sehen.";
@@ -199,7 +199,7 @@ std::optional<std::string> eventText(const Scene& scene, Stage before, bool star
         case Stage::Captured:
             return "Das Neutron ist eingefangen: Der Kern hat es verschluckt und ist jetzt " +
                    nuclideName(scene, kNucleus) + ", größer und hellrot." +
-                   newText(scene, "Label13", " Rechts daneben steht ein neuer Text.");
+                   newText(scene, names::Label13, " Rechts daneben steht ein neuer Text.");
         case Stage::Burst:
             return "Der Kern zerplatzt: Eine Explosionswolke erscheint, der Hintergrund blitzt "
                    "magenta auf.";
@@ -207,7 +207,7 @@ std::optional<std::string> eventText(const Scene& scene, Stage before, bool star
             return "Auseinandergeflogen: oben der " + nuclideName(scene, kUpperFragment) +
                    "-Kern, unten der " + nuclideName(scene, kLowerFragment) +
                    "-Kern, dazu drei schnelle Neutronen; Pfeile zeigen ihre Bahnen." +
-                   newText(scene, "Label12", " Links steht ein neuer Text.") +
+                   newText(scene, names::Label12, " Links steht ein neuer Text.") +
                    " Der Ablauf steht still.";
         case Stage::BeforeStart:
         case Stage::Approach:

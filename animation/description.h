@@ -19,9 +19,9 @@ Stage stageOf(const Scene& scene);
 
 /// The three labels that write one nuclide's symbol: mass number, atomic number, element symbol.
 struct NuclideLabels {
-    std::string_view mass;
-    std::string_view atomic;
-    std::string_view symbol;
+    ElementName mass;
+    ElementName atomic;
+    ElementName symbol;
 };
 
 /// The German name of a chemical element by its symbol ("U" is "Uran"); the symbol itself for
@@ -58,7 +58,7 @@ struct Reading {
 std::vector<Reading> readingsOf(const Scene& scene);
 
 /// The name of the label that titles the scene: a screen reader finds it as the heading.
-inline constexpr std::string_view kTitleLabel = "Label1";
+inline constexpr ElementName kTitleLabel = names::Label1;
 
 /// A short German summary of what the scene shows now.
 std::string summaryOf(const Scene& scene);

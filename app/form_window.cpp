@@ -19,8 +19,6 @@ namespace u235 {
 
 namespace {
 
-constexpr std::array<const char*, 2> kButtonNames = {"Command1", "Command2"};
-
 QRect pixelRect(const Rect& twips) {
     return QRect(qRound(twipsToPixels(twips.left)), qRound(twipsToPixels(twips.top)),
                  qRound(twipsToPixels(twips.width)), qRound(twipsToPixels(twips.height)));
@@ -52,18 +50,19 @@ FormWindow::FormWindow(Scene scene, QImage burst, WallClock wallClock, QWidget* 
     setFixedSize(qRound(twipsToPixels(form.clientWidth)), qRound(twipsToPixels(form.clientHeight)));
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    for (std::size_t i = 0; i < kButtonNames.size(); ++i) {
-        m_buttons[i] = makeButton(*m_session.scene().find<CommandButton>(kButtonNames[i]));
+    for (const ButtonId id : kButtons) {
+        QPushButton* button = makeButton(*m_session.scene().find<CommandButton>(elementOf(id)));
+        connect(button, &QPushButton::clicked, this, [this, id] { click(id); });
+        m_buttons.at(static_cast<std::size_t>(id)) = button;
     }
-    connect(m_buttons[0], &QPushButton::clicked, this, [this] { click(ButtonId::Command1); });
-    connect(m_buttons[1], &QPushButton::clicked, this, [this] { click(ButtonId::Command2); });
-    // The focus order follows TabIndex; only the buttons take the focus.
-    auto ordered = m_buttons;
-    std::ranges::sort(ordered, {}, [this](QPushButton* b) {
-        return m_session.scene().find<CommandButton>(b->objectName().toStdString())->tabIndex;
-    });
-    setTabOrder(ordered[0], ordered[1]);
-    setFocusProxy(ordered[0]);
+    // Only the buttons take the focus, in the core's order, starting on the one it names.
+    const std::vector<ButtonId> order = tabOrder(m_session.scene());
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        setTabOrder(button(order[i - 1]), button(order[i]));
+    }
+    if (const std::optional<ButtonId> first = openingFocus(m_session.scene())) {
+        setFocusProxy(button(*first));
+    }
 
     // The session names when it is due next; one single-shot timer wakes it then.
     m_wake = new QTimer(this);
@@ -220,9 +219,9 @@ void FormWindow::schedule() {
 }
 
 void FormWindow::syncButtons() {
-    for (QPushButton* button : m_buttons) {
-        const auto& model =
-            *m_session.scene().find<CommandButton>(button->objectName().toStdString());
+    for (const ButtonId id : kButtons) {
+        QPushButton* button = this->button(id);
+        const auto& model = *m_session.scene().find<CommandButton>(elementOf(id));
         const QString caption = QString::fromStdString(model.caption);
         if (button->text() != caption) {
             button->setText(caption);

@@ -38,7 +38,7 @@ public:
     const Scene& scene() const { return m_session.scene(); }
 
     /// The push button Command1 or Command2, for tests and accessibility.
-    QPushButton* button(int index) const { return m_buttons.at(static_cast<std::size_t>(index)); }
+    QPushButton* button(ButtonId id) const { return m_buttons.at(static_cast<std::size_t>(id)); }
 
     /// Hands the session the time now and carries out what it reports: what the window's wake-up
     /// timer does when it fires.

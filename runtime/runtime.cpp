@@ -54,14 +54,14 @@ std::int16_t checked16(int result, const char* operation) {
 
 }  // namespace
 
-void set(Scene& scene, std::string_view element, Property property, const Value& value) {
+void set(Scene& scene, ElementName element, Property property, const Value& value) {
     const Status status = scene.set(element, property, value);
     if (status != Status::Ok) {
         raise(scene, std::string(propertyName(property)) + " setzen", element, status);
     }
 }
 
-void move(Scene& scene, std::string_view element, float left, std::optional<float> top,
+void move(Scene& scene, ElementName element, float left, std::optional<float> top,
           std::optional<float> width, std::optional<float> height) {
     const Status status = scene.move(element, left, top, width, height);
     if (status != Status::Ok) {

@@ -29,12 +29,11 @@ private:
 };
 
 /// Checked property set by element name ("Form1" for the window); throws FatalError on failure.
-void set(Scene& scene, std::string_view element, Property property, const Value& value);
+void set(Scene& scene, ElementName element, Property property, const Value& value);
 
 /// Checked Move of a Shape (Left in scene units; Top, Width, Height optional); throws FatalError.
-void move(Scene& scene, std::string_view element, float left,
-          std::optional<float> top = std::nullopt, std::optional<float> width = std::nullopt,
-          std::optional<float> height = std::nullopt);
+void move(Scene& scene, ElementName element, float left, std::optional<float> top = std::nullopt,
+          std::optional<float> width = std::nullopt, std::optional<float> height = std::nullopt);
 
 /// 16-bit integer counter arithmetic. An overflow of the 16-bit range raises FatalError.
 namespace counter {

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "colour.h"
+#include "element_names.h"
 
 namespace u235 {
 
@@ -45,7 +46,7 @@ struct Font {
 
 /// The one top-level window.
 struct Form {
-    std::string name = "Form1";
+    std::string name{names::Form1};
     std::string caption;
     Colour backColor = colours::kWindowBackground;
     double clientWidth = 0;   // twips

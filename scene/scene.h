@@ -6,6 +6,7 @@
 
 #include "colour.h"
 #include "element.h"
+#include "element_names.h"
 #include "property.h"
 #include "units.h"
 

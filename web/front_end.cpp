@@ -194,8 +194,10 @@ public:
 
     void advanceTo(double ms) { carryOut(m_session.advanceTo(wall(ms))); }
 
-    void click(int button, double ms) {
-        carryOut(m_session.click(button == 0 ? ButtonId::Command1 : ButtonId::Command2, wall(ms)));
+    void click(int number, double ms) {
+        if (const std::optional<ButtonId> button = buttonNumbered(number)) {
+            carryOut(m_session.click(*button, wall(ms)));
+        }
     }
 
     /// A key pressed at ms; true if it is one of the teacher's keys, which a key held down
@@ -315,9 +317,9 @@ private:
     static void publish(const Element& element) {
         if (const auto* b = std::get_if<CommandButton>(&element)) {
             const Rect& r = b->rect;
-            u235js_button(b->name == "Command1" ? 0 : 1, b->name.c_str(), b->caption.c_str(),
-                          twipsToPixels(r.left), twipsToPixels(r.top), twipsToPixels(r.width),
-                          twipsToPixels(r.height), b->enabled, b->tabIndex,
+            u235js_button(static_cast<int>(*buttonNamed(b->name)), b->name.c_str(),
+                          b->caption.c_str(), twipsToPixels(r.left), twipsToPixels(r.top),
+                          twipsToPixels(r.width), twipsToPixels(r.height), b->enabled, b->tabIndex,
                           b->font.size * kPixelsPerPoint, b->font.bold);
         } else if (const auto* l = std::get_if<Label>(&element)) {
             const Rect& r = l->rect;

@@ -32,7 +32,7 @@ void PrintTo(const SceneAccessibility::Announcement& a, std::ostream* os) {
 
 namespace {
 
-QString caption(const Scene& scene, const char* name) {
+QString caption(const Scene& scene, ElementName name) {
     return QString::fromStdString(scene.find<Label>(name)->caption);
 }
 
@@ -48,12 +48,12 @@ QString readingOf(const Scene& scene, std::string_view id) {
 }
 
 // What a label or a reading of that name reads now.
-QString nameOf(const Scene& scene, const char* name) {
+QString nameOf(const Scene& scene, std::string_view name) {
     const auto* label = scene.find<Label>(name);
     return label ? QString::fromStdString(label->caption) : readingOf(scene, name);
 }
 
-constexpr std::array<const char*, 3> kNucleusLabels = {"Label2", "Label3", "Label5"};
+constexpr std::array<ElementName, 3> kNucleusLabels = {names::Label2, names::Label3, names::Label5};
 
 struct Child {
     QAccessible::Role role;
@@ -74,9 +74,9 @@ std::vector<Child> childrenOf(QAccessibleInterface* window) {
     return children;
 }
 
-Scene sceneShowing(std::initializer_list<const char*> labels) {
+Scene sceneShowing(std::initializer_list<ElementName> labels) {
     Scene scene = makeScene();
-    for (const char* name : labels) {
+    for (const ElementName name : labels) {
         EXPECT_EQ(scene.set(name, Property::Visible, Boolean::True), Status::Ok) << name;
     }
     return scene;
@@ -112,10 +112,10 @@ TEST_F(SceneAccessibilityTest, FirstPictureReadsTitleSummaryNuclideTextAndButton
     // Hidden labels (the fragments' symbols, Label12, Label13) and the hidden picture are not
     // there at all; the nucleus's three labels are one name.
     const std::vector<Child> expected = {
-        {QAccessible::Heading, caption(table, "Label1")},
+        {QAccessible::Heading, caption(table, names::Label1)},
         {QAccessible::Paragraph, QString::fromStdString(summaryOf(table))},
         {QAccessible::StaticText, QStringLiteral("Uran-235: Massenzahl 235, Ordnungszahl 92")},
-        {QAccessible::StaticText, caption(table, "Label4")},
+        {QAccessible::StaticText, caption(table, names::Label4)},
         {QAccessible::Button, QStringLiteral("Start")},
         {QAccessible::Button, QStringLiteral("Ende")},
     };
@@ -123,22 +123,23 @@ TEST_F(SceneAccessibilityTest, FirstPictureReadsTitleSummaryNuclideTextAndButton
 }
 
 TEST_F(SceneAccessibilityTest, EverythingShownReadsInTabIndexOrderNotInTableOrder) {
-    Scene scene = sceneShowing({"Label6", "Label7", "Label8", "Label9", "Label10", "Label11",
-                                "Label12", "Label13", "Image1"});
+    Scene scene =
+        sceneShowing({names::Label6, names::Label7, names::Label8, names::Label9, names::Label10,
+                      names::Label11, names::Label12, names::Label13, names::Image1});
     const Scene shown = scene;
     auto window = makeWindow(std::move(scene));
     QAccessibleInterface* form = accessible(window.get());
 
     const std::vector<Child> expected = {
-        {QAccessible::Heading, caption(shown, "Label1")},
+        {QAccessible::Heading, caption(shown, names::Label1)},
         {QAccessible::Paragraph, readingOf(shown, "Summary")},
         {QAccessible::Graphic, readingOf(shown, "Picture")},
-        {QAccessible::StaticText, caption(shown, "Label13")},
+        {QAccessible::StaticText, caption(shown, names::Label13)},
         {QAccessible::StaticText, QStringLiteral("Uran-235: Massenzahl 235, Ordnungszahl 92")},
-        {QAccessible::StaticText, caption(shown, "Label4")},
+        {QAccessible::StaticText, caption(shown, names::Label4)},
         {QAccessible::StaticText, QStringLiteral("Krypton-89: Massenzahl 89, Ordnungszahl 36")},
         {QAccessible::StaticText, QStringLiteral("Barium-144: Massenzahl 144, Ordnungszahl 56")},
-        {QAccessible::StaticText, caption(shown, "Label12")},
+        {QAccessible::StaticText, caption(shown, names::Label12)},
         {QAccessible::Button, QStringLiteral("Start")},
         {QAccessible::Button, QStringLiteral("Ende")},
     };
@@ -176,7 +177,7 @@ TEST_F(SceneAccessibilityTest, ChildrenKnowTheirPlaceTheirParentAndTheirScreenRe
         {{340, 322}, nucleus},
         {{370, 335}, nucleus},
         {{100, 650}, QStringLiteral("Start")},
-        {{40, 260}, caption(window->scene(), "Label4")},
+        {{40, 260}, caption(window->scene(), names::Label4)},
         {{900, 700}, summary},
         // Label6 (hidden) would lie here.
         {{430, 75}, summary},
@@ -193,8 +194,8 @@ TEST_F(SceneAccessibilityTest, ChildrenKnowTheirPlaceTheirParentAndTheirScreenRe
 // A handler's changes to the labels, and what a screen reader must be told of them afterwards.
 struct Change {
     const char* what;
-    std::vector<std::tuple<const char*, Property, Value>> changes;
-    std::vector<std::pair<QAccessible::Event, const char*>> told;  // about which label
+    std::vector<std::tuple<ElementName, Property, Value>> changes;
+    std::vector<std::pair<QAccessible::Event, std::string_view>> told;  // a label or reading
 };
 
 void PrintTo(const Change& change, std::ostream* os) {
@@ -223,7 +224,7 @@ TEST_P(AnnouncementTest, IsToldOnceTheHandlerIsDone) {
     EXPECT_EQ(told, expected);
     // The event's object already reads as the label, or the core, reads now.
     for (std::size_t i = 0; i < told.size() && i < expected.size(); ++i) {
-        const char* name = GetParam().told[i].second;
+        const std::string_view name = GetParam().told[i].second;
         EXPECT_EQ(QAccessible::accessibleInterface(told[i].id)->text(QAccessible::Name),
                   nameOf(scene, name));
     }
@@ -236,46 +237,47 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // In the labels' table order, as they are compared, then the readings: the summary,
         // the picture, the nuclides.
-        Change{"phase_two_text_replaces_the_first",
-               {{"Label4", Property::Visible, Boolean::False},
-                {"Label13", Property::Visible, Boolean::True}},
-               {{QAccessible::ObjectHide, "Label4"}, {QAccessible::ObjectShow, "Label13"}}},
+        Change{
+            "phase_two_text_replaces_the_first",
+            {{names::Label4, Property::Visible, Boolean::False},
+             {names::Label13, Property::Visible, Boolean::True}},
+            {{QAccessible::ObjectHide, names::Label4}, {QAccessible::ObjectShow, names::Label13}}},
         Change{"closing_text_and_a_nuclide_appear",
-               {{"Label12", Property::Visible, Boolean::True},
-                {"Label7", Property::Visible, Boolean::True}},
-               {{QAccessible::ObjectShow, "Label12"},
+               {{names::Label12, Property::Visible, Boolean::True},
+                {names::Label7, Property::Visible, Boolean::True}},
+               {{QAccessible::ObjectShow, names::Label12},
                 {QAccessible::NameChanged, "Summary"},
                 {QAccessible::ObjectShow, "UpperFragment"}}},
         Change{"a_mass_number_changes",
-               {{"Label2", Property::Caption, std::string("236")}},
+               {{names::Label2, Property::Caption, std::string("236")}},
                {{QAccessible::NameChanged, "Summary"}, {QAccessible::NameChanged, "Nucleus"}}},
         // Never shown before, so no screen reader has read it yet.
         Change{"a_nuclide_shown_with_a_new_mass_is_shown_once",
-               {{"Label6", Property::Caption, std::string("90")},
-                {"Label6", Property::Visible, Boolean::True}},
+               {{names::Label6, Property::Caption, std::string("90")},
+                {names::Label6, Property::Visible, Boolean::True}},
                {{QAccessible::ObjectShow, "UpperFragment"}}},
         Change{"a_hidden_nuclide_changes_silently",
-               {{"Label6", Property::Caption, std::string("90")}},
+               {{names::Label6, Property::Caption, std::string("90")}},
                {}},
         Change{"a_nuclides_label_moves",
-               {{"Label3", Property::Left, 4600.0f}},
+               {{names::Label3, Property::Left, 4600.0f}},
                {{QAccessible::LocationChanged, "Nucleus"}}},
         Change{"the_picture_appears",
-               {{"Image1", Property::Visible, Boolean::True}},
+               {{names::Image1, Property::Visible, Boolean::True}},
                {{QAccessible::NameChanged, "Summary"}, {QAccessible::ObjectShow, "Picture"}}},
-        Change{
-            "a_nuclide_moves_and_is_renamed",
-            {{"Label2", Property::Top, 4680.0f}, {"Label2", Property::Caption, std::string("236")}},
-            {{QAccessible::NameChanged, "Summary"},
-             {QAccessible::NameChanged, "Nucleus"},
-             {QAccessible::LocationChanged, "Nucleus"}}},
+        Change{"a_nuclide_moves_and_is_renamed",
+               {{names::Label2, Property::Top, 4680.0f},
+                {names::Label2, Property::Caption, std::string("236")}},
+               {{QAccessible::NameChanged, "Summary"},
+                {QAccessible::NameChanged, "Nucleus"},
+                {QAccessible::LocationChanged, "Nucleus"}}},
         Change{"a_text_shown_and_hidden_within_one_handler_is_never_told",
-               {{"Label13", Property::Visible, Boolean::True},
-                {"Label13", Property::Visible, Boolean::False}},
+               {{names::Label13, Property::Visible, Boolean::True},
+                {names::Label13, Property::Visible, Boolean::False}},
                {}},
         Change{"values_set_to_what_they_were",
-               {{"Label1", Property::Visible, Boolean::True},
-                {"Label2", Property::Caption, std::string("235")}},
+               {{names::Label1, Property::Visible, Boolean::True},
+                {names::Label2, Property::Caption, std::string("235")}},
                {}}),
     [](const ::testing::TestParamInfo<Change>& info) { return info.param.what; });
 
@@ -289,7 +291,7 @@ TEST_F(SceneAccessibilityTest, ANuclideRenamedWhileHiddenIsRenamedBeforeItReappe
     window.show();
     const QAccessible::Id nucleus = accessibility.labelId("Nucleus");
     ASSERT_NE(nucleus, 0U);
-    EXPECT_EQ(accessibility.labelId("Label2"), 0U) << "read only as part of the nucleus";
+    EXPECT_EQ(accessibility.labelId(names::Label2), 0U) << "read only as part of the nucleus";
 
     const struct {
         const char* what;
@@ -311,7 +313,7 @@ TEST_F(SceneAccessibilityTest, ANuclideRenamedWhileHiddenIsRenamedBeforeItReappe
     for (const auto& step : steps) {
         for (const auto& [property, value] : step.changes) {
             // The nucleus shows and hides whole; its mass number changes.
-            for (const char* label : kNucleusLabels) {
+            for (const ElementName label : kNucleusLabels) {
                 if (property == Property::Visible || label == kNucleusLabels[0]) {
                     ASSERT_EQ(scene.set(label, property, value), Status::Ok) << step.what;
                 }
@@ -336,12 +338,12 @@ TEST_F(SceneAccessibilityTest, ALabelKeepsItsIdentityWhileHiddenAndShownAndGoesW
     auto window = std::make_unique<QWidget>();
     auto accessibility = std::make_unique<SceneAccessibility>(*window, scene);
     QAccessibleInterface* form = accessible(window.get());
-    const QString text = caption(scene, "Label4");
+    const QString text = caption(scene, names::Label4);
     ASSERT_EQ(form->child(3)->text(QAccessible::Name), text);
     const QAccessible::Id id = QAccessible::uniqueId(form->child(3));
-    ASSERT_EQ(id, accessibility->labelId("Label4"));
+    ASSERT_EQ(id, accessibility->labelId(names::Label4));
 
-    ASSERT_EQ(scene.set("Label4", Property::Visible, Boolean::False), Status::Ok);
+    ASSERT_EQ(scene.set(names::Label4, Property::Visible, Boolean::False), Status::Ok);
     accessibility->sceneChanged();
     EXPECT_EQ(form->child(3), nullptr) << "the last child went; this window has no buttons";
     QAccessibleInterface* hidden = QAccessible::accessibleInterface(id);
@@ -349,7 +351,7 @@ TEST_F(SceneAccessibilityTest, ALabelKeepsItsIdentityWhileHiddenAndShownAndGoesW
     EXPECT_TRUE(hidden->state().invisible);
     EXPECT_EQ(form->indexOfChild(hidden), -1);
 
-    ASSERT_EQ(scene.set("Label4", Property::Visible, Boolean::True), Status::Ok);
+    ASSERT_EQ(scene.set(names::Label4, Property::Visible, Boolean::True), Status::Ok);
     accessibility->sceneChanged();
     EXPECT_EQ(QAccessible::uniqueId(form->child(3)), id);
     EXPECT_FALSE(hidden->state().invisible);
@@ -364,11 +366,11 @@ TEST_F(SceneAccessibilityTest, ALabelKeepsItsIdentityWhileHiddenAndShownAndGoesW
 TEST_F(SceneAccessibilityTest, AButtonWithANewCaptionReadsItInItsPlace) {
     auto window = makeWindow(makeScene());
     QAccessibleInterface* form = accessible(window.get());
-    window->button(0)->setText(QStringLiteral("Nochmal"));
+    window->button(ButtonId::Command1)->setText(QStringLiteral("Nochmal"));
     QAccessibleInterface* button = form->child(form->childCount() - 2);
     EXPECT_EQ(button->role(), QAccessible::Button);
     EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("Nochmal"));
-    EXPECT_EQ(button->object(), window->button(0));
+    EXPECT_EQ(button->object(), window->button(ButtonId::Command1));
 }
 
 // The teacher's status line is read after everything else, as a status bar, and told once when it
@@ -518,7 +520,7 @@ TEST_F(SceneAccessibilityTest, AWholeRunReadsEachPhaseAndTellsEachEventOnce) {
         }
         now = moment.at;
         if (moment.at == 0) {
-            window->button(0)->click();
+            window->button(ButtonId::Command1)->click();
         } else {
             window->wake();
         }
@@ -546,7 +548,7 @@ TEST_F(SceneAccessibilityTest, AWholeRunReadsEachPhaseAndTellsEachEventOnce) {
 // The focused button carries a dark frame a few pixels inside its edge; the other does not.
 TEST(FocusFrame, MarksTheFocusedButtonOnly) {
     Scene scene = makeScene();
-    ASSERT_EQ(scene.set("Command2", Property::Enabled, Boolean::True), Status::Ok);
+    ASSERT_EQ(scene.set(names::Command2, Property::Enabled, Boolean::True), Status::Ok);
     FormWindow window(std::move(scene), QImage(1, 1, QImage::Format_RGB32));
     window.show();
     window.activateWindow();
@@ -568,12 +570,14 @@ TEST(FocusFrame, MarksTheFocusedButtonOnly) {
         }
         return dark;
     };
-    for (int focused = 0; focused < 2; ++focused) {
+    for (const ButtonId focused : kButtons) {
+        const ButtonId other =
+            focused == ButtonId::Command1 ? ButtonId::Command2 : ButtonId::Command1;
         window.button(focused)->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
         ASSERT_TRUE(window.button(focused)->hasFocus());
-        EXPECT_EQ(framed(window.button(focused)), 4) << "button " << focused;
-        EXPECT_EQ(framed(window.button(1 - focused)), 0) << "button " << 1 - focused;
+        EXPECT_EQ(framed(window.button(focused)), 4) << elementOf(focused);
+        EXPECT_EQ(framed(window.button(other)), 0) << elementOf(other);
     }
 }
 

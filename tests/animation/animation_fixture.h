@@ -34,12 +34,12 @@ protected:
     /// Delivers the next n ticks, whichever timer they come from.
     void ticks(int n);
 
-    const Shape& shape(const char* name) const { return *m_scene.find<Shape>(name); }
-    const Label& label(const char* name) const { return *m_scene.find<Label>(name); }
-    const Line& line(const char* name) const { return *m_scene.find<Line>(name); }
-    const Image& image(const char* name) const { return *m_scene.find<Image>(name); }
-    bool timerEnabled(const char* name) const { return m_scene.find<Timer>(name)->enabled; }
-    const CommandButton& button(const char* name) const {
+    const Shape& shape(ElementName name) const { return *m_scene.find<Shape>(name); }
+    const Label& label(ElementName name) const { return *m_scene.find<Label>(name); }
+    const Line& line(ElementName name) const { return *m_scene.find<Line>(name); }
+    const Image& image(ElementName name) const { return *m_scene.find<Image>(name); }
+    bool timerEnabled(ElementName name) const { return m_scene.find<Timer>(name)->enabled; }
+    const CommandButton& button(ElementName name) const {
         return *m_scene.find<CommandButton>(name);
     }
 

@@ -44,10 +44,11 @@ TEST_F(AnimationTest, FirstStartGivesTheResetSceneAndStartsPhaseOne) {
 
 TEST_F(AnimationTest, PhaseOneMovesTheNeutronEveryTickHidesTheArrowAtTick120AndCaptures) {
     m_clock.clickCommand1();
-    const std::set<std::string> neutron = {"Shape6"};
-    const std::set<std::string> arrow = {"Line1", "Line2", "Line3"};
-    const std::set<std::string> capture = {"Shape6",  "Label4", "Shape7", "Label2",
-                                           "Label13", "Timer1", "Timer2"};
+    const std::set<std::string> neutron = {names::Shape6};
+    const std::set<std::string> arrow = {names::Line1, names::Line2, names::Line3};
+    const std::set<std::string> capture = {names::Shape6, names::Label4,  names::Shape7,
+                                           names::Label2, names::Label13, names::Timer1,
+                                           names::Timer2};
     Snapshot before = snapshot(m_scene);
     for (int tick = 1; tick <= 175; ++tick) {
         ASSERT_EQ(m_clock.advanceToNextTick(), TimerId::Timer1) << "tick " << tick;
@@ -55,31 +56,31 @@ TEST_F(AnimationTest, PhaseOneMovesTheNeutronEveryTickHidesTheArrowAtTick120AndC
         const std::set<std::string> expected =
             tick == 120 ? neutron + arrow : (tick == 175 ? capture : neutron);
         EXPECT_EQ(changed(before, after), expected) << "tick " << tick;
-        EXPECT_NEAR(shape("Shape6").rect.left, unitsToTwips(20.0 * tick), 1e-3) << tick;
+        EXPECT_NEAR(shape(names::Shape6).rect.left, unitsToTwips(20.0 * tick), 1e-3) << tick;
         EXPECT_EQ(m_animation.tickCount(), std::optional<std::int16_t>(tick == 175 ? 0 : tick));
         before = after;
     }
 
     // The ticks that matter, looked at once more in their own terms.
-    EXPECT_FALSE(line("Line1").visible);
-    EXPECT_FALSE(shape("Shape6").visible);  // moved to 3500 and hidden in the same tick
-    EXPECT_FALSE(label("Label4").visible);
-    const Shape& nucleus = shape("Shape7");
+    EXPECT_FALSE(line(names::Line1).visible);
+    EXPECT_FALSE(shape(names::Shape6).visible);  // moved to 3500 and hidden in the same tick
+    EXPECT_FALSE(label(names::Label4).visible);
+    const Shape& nucleus = shape(names::Shape7);
     EXPECT_TRUE(nucleus.visible);
     EXPECT_EQ(nucleus.fillColor, Colour{0x000000FF});
     EXPECT_NEAR(nucleus.rect.left, unitsToTwips(3700), 1e-3);
     EXPECT_EQ(nucleus.rect.top, 4300);
     EXPECT_NEAR(nucleus.rect.width, unitsToTwips(1700), 1e-3);
     EXPECT_EQ(nucleus.rect.height, 1700);
-    const Label& mass = label("Label2");
+    const Label& mass = label(names::Label2);
     EXPECT_EQ(mass.caption, "236");
     EXPECT_NEAR(mass.rect.left, unitsToTwips(4000), 1e-3);
     EXPECT_EQ(mass.rect.top, 4650);
     EXPECT_EQ(mass.font.size, 20.0f);
     EXPECT_TRUE(mass.font.bold);
-    EXPECT_TRUE(label("Label13").visible);
-    EXPECT_FALSE(timerEnabled("Timer1"));
-    EXPECT_TRUE(timerEnabled("Timer2"));
+    EXPECT_TRUE(label(names::Label13).visible);
+    EXPECT_FALSE(timerEnabled(names::Timer1));
+    EXPECT_TRUE(timerEnabled(names::Timer2));
     EXPECT_FALSE(m_clock.nextTickAt(TimerId::Timer1).has_value());
 }
 
@@ -94,26 +95,26 @@ TEST_F(AnimationTest, PhaseTwoCountsFourQuietTicksAndBurstsOnTheFifth) {
     }
     ASSERT_EQ(m_clock.advanceToNextTick(), TimerId::Timer2);
     EXPECT_EQ(changed(before, snapshot(m_scene)),
-              (std::set<std::string>{"Shape7", "Label2", "Label3", "Label5", "Form1", "Image1",
-                                     "Timer2", "Timer3"}));
+              (std::set<std::string>{names::Shape7, names::Label2, names::Label3, names::Label5,
+                                     names::Form1, names::Image1, names::Timer2, names::Timer3}));
     EXPECT_EQ(m_animation.flashCount(), 0.0f);
     EXPECT_EQ(m_animation.tickCount(), std::optional<std::int16_t>(0));
     EXPECT_EQ(m_scene.form().backColor, kFlash);
-    const Image& burst = image("Image1");
+    const Image& burst = image(names::Image1);
     EXPECT_TRUE(burst.visible);
     EXPECT_NEAR(burst.rect.left, unitsToTwips(4600), 1e-3);
     EXPECT_EQ(burst.rect.top, 4000);
     EXPECT_EQ(burst.rect.width, 1875);
     EXPECT_EQ(burst.rect.height, 1935);
     // What phase 2 shows stays: the title, the phase-2 text and the buttons.
-    EXPECT_TRUE(label("Label1").visible);
-    EXPECT_TRUE(label("Label13").visible);
-    EXPECT_FALSE(timerEnabled("Timer2"));
-    EXPECT_TRUE(timerEnabled("Timer3"));
+    EXPECT_TRUE(label(names::Label1).visible);
+    EXPECT_TRUE(label(names::Label13).visible);
+    EXPECT_FALSE(timerEnabled(names::Timer2));
+    EXPECT_TRUE(timerEnabled(names::Timer3));
 }
 
 struct Position {
-    const char* shape;
+    ElementName shape;
     double left;  // scene units
     double top;   // twips
 };
@@ -126,28 +127,29 @@ struct Trajectory {
 TEST_F(AnimationTest, PhaseThreeMovesFragmentsAndNeutronsAlongTheirPathsAndClosesAtTick15) {
     const std::vector<Trajectory> checkpoints = {
         {1,
-         {{"Shape1", 5100, 5077},
-          {"Shape2", 4900, 4345},
-          {"Shape8", 4750, 5250},
-          {"Shape9", 5460, 5300},
-          {"Shape10", 5390, 4790}}},
+         {{names::Shape1, 5100, 5077},
+          {names::Shape2, 4900, 4345},
+          {names::Shape8, 4750, 5250},
+          {names::Shape9, 5460, 5300},
+          {names::Shape10, 5390, 4790}}},
         {14,
-         {{"Shape1", 5100, 8678},
-          {"Shape2", 4900, 1030},
-          {"Shape8", 200, 8500},
-          {"Shape9", 11440, 9200},
-          {"Shape10", 10460, 2060}}},
+         {{names::Shape1, 5100, 8678},
+          {names::Shape2, 4900, 1030},
+          {names::Shape8, 200, 8500},
+          {names::Shape9, 11440, 9200},
+          {names::Shape10, 10460, 2060}}},
         {15,
-         {{"Shape1", 5100, 8955},
-          {"Shape2", 4900, 775},
-          {"Shape8", -150, 8750},
-          {"Shape9", 11900, 9500},
-          {"Shape10", 10850, 1850}}},
+         {{names::Shape1, 5100, 8955},
+          {names::Shape2, 4900, 775},
+          {names::Shape8, -150, 8750},
+          {names::Shape9, 11900, 9500},
+          {names::Shape10, 10850, 1850}}},
     };
-    const std::set<std::string> movers = {"Shape1", "Shape2", "Shape8", "Shape9", "Shape10"};
-    const std::set<std::string> everyTick = movers + std::set<std::string>{"Form1"};
+    const std::set<std::string> movers = {names::Shape1, names::Shape2, names::Shape8,
+                                          names::Shape9, names::Shape10};
+    const std::set<std::string> everyTick = movers + std::set<std::string>{names::Form1};
     const std::set<std::string> closing =
-        named("Line", 4, 18) + named("Label", 6, 13) + std::set<std::string>{"Timer3"};
+        named("Line", 4, 18) + named("Label", 6, 13) + std::set<std::string>{names::Timer3};
 
     m_clock.clickCommand1();
     ticks(180);
@@ -159,7 +161,7 @@ TEST_F(AnimationTest, PhaseThreeMovesFragmentsAndNeutronsAlongTheirPathsAndClose
         for (const std::string& name : movers) {
             m_scene.find<Shape>(name)->visible = false;
         }
-        m_scene.find<Label>("Label12")->rect.top = 1920;
+        m_scene.find<Label>(names::Label12)->rect.top = 1920;
         const Snapshot before = snapshot(m_scene);
 
         ASSERT_EQ(m_clock.advanceToNextTick(), TimerId::Timer3);
@@ -170,10 +172,10 @@ TEST_F(AnimationTest, PhaseThreeMovesFragmentsAndNeutronsAlongTheirPathsAndClose
         for (const std::string& name : movers) {
             EXPECT_TRUE(m_scene.find<Shape>(name)->visible) << name << " at tick " << tick;
         }
-        EXPECT_EQ(label("Label12").rect.top, tick == 15 ? 5000 : 1920);
-        EXPECT_EQ(label("Label12").visible, tick == 15);
-        EXPECT_EQ(label("Label13").visible, tick < 15);
-        EXPECT_EQ(line("Line4").visible, tick == 15);
+        EXPECT_EQ(label(names::Label12).rect.top, tick == 15 ? 5000 : 1920);
+        EXPECT_EQ(label(names::Label12).visible, tick == 15);
+        EXPECT_EQ(label(names::Label13).visible, tick < 15);
+        EXPECT_EQ(line(names::Line4).visible, tick == 15);
         if (checkpoint == checkpoints.end() || checkpoint->tick != tick) {
             continue;
         }
@@ -185,7 +187,7 @@ TEST_F(AnimationTest, PhaseThreeMovesFragmentsAndNeutronsAlongTheirPathsAndClose
         ++checkpoint;
     }
     EXPECT_EQ(checkpoint, checkpoints.end());
-    EXPECT_FALSE(timerEnabled("Timer3"));
+    EXPECT_FALSE(timerEnabled(names::Timer3));
     EXPECT_FALSE(m_clock.advanceToNextTick().has_value());  // no 16th tick
 }
 
@@ -252,19 +254,20 @@ TEST_P(StartInEveryState, BeginsANewRunThatRestsAsTheFirstDoes) {
 
     Snapshot expected = snapshot(expectedAfterFirstStart());
     Snapshot actual = snapshot(m_scene);
-    for (const char* left :
-         {"Shape6", "Shape1", "Shape2", "Shape8", "Shape9", "Shape10", "Image1", "Label2"}) {
+    for (ElementName left : {names::Shape6, names::Shape1, names::Shape2, names::Shape8,
+                             names::Shape9, names::Shape10, names::Image1, names::Label2}) {
         expected.erase(left);
         actual.erase(left);
     }
     EXPECT_TRUE(sameScene(expected, actual));
-    EXPECT_TRUE(shape("Shape6").visible);
-    EXPECT_NEAR(shape("Shape6").rect.left, unitsToTwips(c.neutronLeft), 1e-3);
-    for (const char* hidden : {"Shape1", "Shape2", "Shape8", "Shape9", "Shape10"}) {
+    EXPECT_TRUE(shape(names::Shape6).visible);
+    EXPECT_NEAR(shape(names::Shape6).rect.left, unitsToTwips(c.neutronLeft), 1e-3);
+    for (ElementName hidden :
+         {names::Shape1, names::Shape2, names::Shape8, names::Shape9, names::Shape10}) {
         EXPECT_FALSE(shape(hidden).visible) << hidden;
     }
-    EXPECT_FALSE(image("Image1").visible);
-    const Label& mass = label("Label2");
+    EXPECT_FALSE(image(names::Image1).visible);
+    const Label& mass = label(names::Label2);
     EXPECT_TRUE(mass.visible);
     EXPECT_EQ(mass.caption, "235");
     EXPECT_NEAR(mass.rect.left, unitsToTwips(4225), 1e-3);
@@ -305,7 +308,7 @@ struct FatalCase {
     std::function<Scene(const Scene&)> damage;
     int ticksBefore;  // ticks after the Start before the failing one; -1: the Start itself fails
     const char* operation;
-    const char* element;
+    ElementName element;
     const char* kind;
     std::function<void(const Scene&, const Animation&)> check;
 };
@@ -331,13 +334,13 @@ void PrintTo(const FatalCase& c, std::ostream* os) {
 }
 
 // An element of another kind under a name the handlers use.
-Element lineNamed(const char* name) {
+Element lineNamed(ElementName name) {
     Line l;
     l.name = name;
     return l;
 }
 
-Element labelNamed(const char* name, Rect rect) {
+Element labelNamed(ElementName name, Rect rect) {
     Label l;
     l.name = name;
     l.rect = rect;
@@ -374,45 +377,46 @@ TEST_P(FatalErrorStopsTheHandler, AtTheFailingStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Animation, FatalErrorStopsTheHandler,
-    ::testing::Values(FatalCase{"StartWithoutTheBurstPicture", without("Image1"), -1,
-                                "Visible setzen", "Image1", "unbekannt",
-                                [](const Scene& s, const Animation& a) {
-                                    EXPECT_EQ(a.tickCount(), std::optional<std::int16_t>(0));
-                                    EXPECT_TRUE(s.find<Timer>("Timer1")->enabled);
-                                    EXPECT_EQ(s.find<Label>("Label2")->font.size,
-                                              10.0f);  // step 14
-                                    EXPECT_EQ(s.find<Shape>("Shape7")->rect.width,
-                                              1740);  // step 20
-                                    EXPECT_FALSE(s.find<CommandButton>("Command2")->enabled);
-                                    EXPECT_EQ(s.find<CommandButton>("Command1")->caption, "Start");
-                                }},
-                      FatalCase{"StartWithTheClosingTextAsALine", replacedBy(lineNamed("Label12")),
-                                -1, "Top setzen", "Label12", "Line",
-                                [](const Scene& s, const Animation&) {
-                                    EXPECT_TRUE(s.find<Line>("Line1")->visible);
-                                    EXPECT_TRUE(s.find<Timer>("Timer1")->enabled);
-                                    EXPECT_FALSE(s.find<CommandButton>("Command2")->enabled);
-                                    EXPECT_EQ(s.find<CommandButton>("Command1")->caption, "Start");
-                                }},
-                      FatalCase{"PhaseOneWithTheNeutronAsALabel",
-                                replacedBy(labelNamed("Shape6", Rect{0, 5040, 735, 300})), 0,
-                                "Move", "Shape6", "Label",
-                                [](const Scene& s, const Animation& a) {
-                                    EXPECT_EQ(a.tickCount(), std::optional<std::int16_t>(1));
-                                    EXPECT_EQ(s.find<Label>("Shape6")->rect.left, 0);
-                                    EXPECT_TRUE(s.find<Timer>("Timer1")->enabled);
-                                }},
-                      FatalCase{"PhaseThreeWithANeutronAsALabel",
-                                replacedBy(labelNamed("Shape9", Rect{8280, 4995, 735, 300})), 180,
-                                "Move", "Shape9", "Label",
-                                [](const Scene& s, const Animation& a) {
-                                    EXPECT_EQ(a.tickCount(), std::optional<std::int16_t>(1));
-                                    EXPECT_EQ(s.find<Shape>("Shape8")->rect.top, 5250);
-                                    EXPECT_EQ(s.find<Label>("Shape9")->rect.top, 4995);
-                                    EXPECT_EQ(s.find<Shape>("Shape10")->rect.top, 7680);
-                                    EXPECT_EQ(s.form().backColor, kFlash);
-                                    EXPECT_FALSE(s.find<Shape>("Shape1")->visible);
-                                }}),
+    ::testing::Values(
+        FatalCase{"StartWithoutTheBurstPicture", without(names::Image1), -1, "Visible setzen",
+                  names::Image1, "unbekannt",
+                  [](const Scene& s, const Animation& a) {
+                      EXPECT_EQ(a.tickCount(), std::optional<std::int16_t>(0));
+                      EXPECT_TRUE(s.find<Timer>(names::Timer1)->enabled);
+                      EXPECT_EQ(s.find<Label>(names::Label2)->font.size,
+                                10.0f);  // step 14
+                      EXPECT_EQ(s.find<Shape>(names::Shape7)->rect.width,
+                                1740);  // step 20
+                      EXPECT_FALSE(s.find<CommandButton>(names::Command2)->enabled);
+                      EXPECT_EQ(s.find<CommandButton>(names::Command1)->caption, "Start");
+                  }},
+        FatalCase{"StartWithTheClosingTextAsALine", replacedBy(lineNamed(names::Label12)), -1,
+                  "Top setzen", names::Label12, "Line",
+                  [](const Scene& s, const Animation&) {
+                      EXPECT_TRUE(s.find<Line>(names::Line1)->visible);
+                      EXPECT_TRUE(s.find<Timer>(names::Timer1)->enabled);
+                      EXPECT_FALSE(s.find<CommandButton>(names::Command2)->enabled);
+                      EXPECT_EQ(s.find<CommandButton>(names::Command1)->caption, "Start");
+                  }},
+        FatalCase{"PhaseOneWithTheNeutronAsALabel",
+                  replacedBy(labelNamed(names::Shape6, Rect{0, 5040, 735, 300})), 0, "Move",
+                  names::Shape6, "Label",
+                  [](const Scene& s, const Animation& a) {
+                      EXPECT_EQ(a.tickCount(), std::optional<std::int16_t>(1));
+                      EXPECT_EQ(s.find<Label>(names::Shape6)->rect.left, 0);
+                      EXPECT_TRUE(s.find<Timer>(names::Timer1)->enabled);
+                  }},
+        FatalCase{"PhaseThreeWithANeutronAsALabel",
+                  replacedBy(labelNamed(names::Shape9, Rect{8280, 4995, 735, 300})), 180, "Move",
+                  names::Shape9, "Label",
+                  [](const Scene& s, const Animation& a) {
+                      EXPECT_EQ(a.tickCount(), std::optional<std::int16_t>(1));
+                      EXPECT_EQ(s.find<Shape>(names::Shape8)->rect.top, 5250);
+                      EXPECT_EQ(s.find<Label>(names::Shape9)->rect.top, 4995);
+                      EXPECT_EQ(s.find<Shape>(names::Shape10)->rect.top, 7680);
+                      EXPECT_EQ(s.form().backColor, kFlash);
+                      EXPECT_FALSE(s.find<Shape>(names::Shape1)->visible);
+                  }}),
     [](const ::testing::TestParamInfo<FatalCase>& info) { return std::string(info.param.name); });
 
 // The Start handler's order, seen from outside: with one element missing it stops at that
@@ -422,19 +426,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StartHandler, ChangesTheElementsInItsOrder) {
     // One entry per element change, as the handler makes them.
     const std::vector<std::string> steps = [] {
-        std::vector<std::string> names = {"Timer1", "Timer2", "Timer3"};
+        std::vector<std::string> names = {names::Timer1, names::Timer2, names::Timer3};
         for (int i = 1; i <= 18; ++i) {
             names.push_back("Line" + std::to_string(i));
         }
-        names.push_back("Label12");
+        names.push_back(names::Label12);
         for (int i = 6; i <= 12; ++i) {
             names.push_back("Label" + std::to_string(i));
         }
-        for (const char* name :
-             {"Label3",  "Label4",  "Label5",   "Label2",  "Label2", "Label2", "Label2",
-              "Label2",  "Image1",  "Form1",    "Shape6",  "Shape7", "Shape7", "Shape7",
-              "Shape7",  "Shape7",  "Shape7",   "Shape1",  "Shape2", "Shape8", "Shape9",
-              "Shape10", "Label13", "Command2", "Command1"}) {
+        for (ElementName name :
+             {names::Label3, names::Label4,  names::Label5,  names::Label2,   names::Label2,
+              names::Label2, names::Label2,  names::Label2,  names::Image1,   names::Form1,
+              names::Shape6, names::Shape7,  names::Shape7,  names::Shape7,   names::Shape7,
+              names::Shape7, names::Shape7,  names::Shape1,  names::Shape2,   names::Shape8,
+              names::Shape9, names::Shape10, names::Label13, names::Command2, names::Command1}) {
             names.push_back(name);
         }
         return names;
@@ -469,7 +474,7 @@ TEST(StartHandler, ChangesTheElementsInItsOrder) {
         const Snapshot after = snapshot(started);
 
         for (const std::string& missing : elements) {
-            if (missing == "Form1") {
+            if (missing == names::Form1) {
                 continue;  // the window is always there
             }
             Scene damaged = base.without(missing);

@@ -43,10 +43,10 @@ TEST_F(ClockTest, NothingTicksBeforeTheFirstStartAndEndCannotBeClicked) {
 }
 
 TEST_F(ClockTest, ADisabledStartButtonRaisesNothing) {
-    m_scene.find<CommandButton>("Command1")->enabled = false;
+    m_scene.find<CommandButton>(names::Command1)->enabled = false;
     EXPECT_FALSE(m_clock.click(ButtonId::Command1));
     EXPECT_FALSE(m_animation.tickCount().has_value());
-    EXPECT_EQ(m_scene.find<CommandButton>("Command1")->caption, "Start");
+    EXPECT_EQ(m_scene.find<CommandButton>(names::Command1)->caption, "Start");
     EXPECT_TRUE(m_events.empty());
 }
 

@@ -236,14 +236,16 @@ TEST_F(DescriptionTest, NuclidesAreReadAsNamesFromTheirLabels) {
     }
     // The name comes from what the labels say, whatever that is.
     Scene scene = makeScene();
-    ASSERT_TRUE(scene.set("Label3", Property::Caption, std::string("Ba")) == Status::Ok);
-    ASSERT_TRUE(scene.set("Label2", Property::Caption, std::string("137")) == Status::Ok);
-    EXPECT_EQ(nuclideReading(scene, {"Label2", "Label5", "Label3"}),
+    ASSERT_TRUE(scene.set(names::Label3, Property::Caption, std::string("Ba")) == Status::Ok);
+    ASSERT_TRUE(scene.set(names::Label2, Property::Caption, std::string("137")) == Status::Ok);
+    EXPECT_EQ(nuclideReading(scene, {names::Label2, names::Label5, names::Label3}),
               "Barium-137: Massenzahl 137, Ordnungszahl 92");
-    for (const std::string_view label : {"Label2", "Label3", "Label5", "Label6", "Label11"}) {
+    for (const std::string_view label :
+         {names::Label2, names::Label3, names::Label5, names::Label6, names::Label11}) {
         EXPECT_TRUE(isNuclideLabel(label)) << label;
     }
-    for (const std::string_view label : {"Label1", "Label4", "Label12", "Label13"}) {
+    for (const std::string_view label :
+         {names::Label1, names::Label4, names::Label12, names::Label13}) {
         EXPECT_FALSE(isNuclideLabel(label)) << label;
     }
 }
@@ -256,7 +258,7 @@ TEST_F(DescriptionTest, ThePicturesAlternativeIsThereWhileThePictureIs) {
     runTo(kBurst);
     EXPECT_TRUE(reading("Picture").shown);
     EXPECT_NE(reading("Picture").text.find("Bumm"), std::string::npos);
-    EXPECT_EQ(reading("Picture").box, m_session.scene().find<Image>("Image1")->rect);
+    EXPECT_EQ(reading("Picture").box, m_session.scene().find<Image>(names::Image1)->rect);
     runTo(kRest + 1000);
     EXPECT_TRUE(reading("Picture").shown) << "it stays to the end";
     const Outcome again = m_session.click(ButtonId::Command1, m_now);

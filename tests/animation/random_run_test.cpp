@@ -40,13 +40,13 @@ protected:
         if (!m_started) {
             return State::Idle;
         }
-        if (timerEnabled("Timer1")) {
+        if (timerEnabled(names::Timer1)) {
             return State::Phase1;
         }
-        if (timerEnabled("Timer2")) {
+        if (timerEnabled(names::Timer2)) {
             return State::Phase2;
         }
-        if (timerEnabled("Timer3")) {
+        if (timerEnabled(names::Timer3)) {
             return m_scene.form().backColor == Colour{0x00FF00FF} ? State::Flash : State::Phase3;
         }
         return State::Rest;
@@ -57,16 +57,16 @@ protected:
         if (event.source == EventSource::Command1) {
             m_started = true;
         }
-        const bool t1 = timerEnabled("Timer1");
-        const bool t2 = timerEnabled("Timer2");
-        const bool t3 = timerEnabled("Timer3");
+        const bool t1 = timerEnabled(names::Timer1);
+        const bool t2 = timerEnabled(names::Timer2);
+        const bool t3 = timerEnabled(names::Timer3);
         ASSERT_LE(t1 + t2 + t3, 1) << "after handler " << m_handlers;
         EXPECT_EQ(m_clock.nextTickAt(TimerId::Timer1).has_value(), t1);
         EXPECT_EQ(m_clock.nextTickAt(TimerId::Timer2).has_value(), t2);
         EXPECT_EQ(m_clock.nextTickAt(TimerId::Timer3).has_value(), t3);
 
-        EXPECT_EQ(button("Command1").caption, m_started ? "Nochmal" : "Start");
-        EXPECT_EQ(button("Command2").enabled, m_started);
+        EXPECT_EQ(button(names::Command1).caption, m_started ? "Nochmal" : "Start");
+        EXPECT_EQ(button(names::Command2).enabled, m_started);
         const std::optional<std::int16_t> tick = m_animation.tickCount();
         const float flash = m_animation.flashCount();
         if (!m_started) {
@@ -80,7 +80,7 @@ protected:
             EXPECT_TRUE(n >= 0 && n <= 174) << n;
             EXPECT_EQ(flash, 0.0f);
             if (event.source == EventSource::Timer1) {
-                EXPECT_NEAR(shape("Shape6").rect.left, unitsToTwips(20.0 * n), 1e-3);
+                EXPECT_NEAR(shape(names::Shape6).rect.left, unitsToTwips(20.0 * n), 1e-3);
             }
         } else if (t2) {
             EXPECT_EQ(n, 0);

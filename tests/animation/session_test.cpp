@@ -65,7 +65,8 @@ TEST_F(SessionTest, StartReportsTheControlsItChangedAndAsksToBeWokenForTheFirstT
     // Start becomes Nochmal and Ende is enabled; the mass number takes its size and place for
     // the run, and the closing text its place. The texts of phase 1 were shown already.
     EXPECT_EQ(namesOf(start.changedControls),
-              (std::vector<std::string>{"Command1", "Command2", "Label12", "Label2"}));
+              (std::vector<std::string>{names::Command1, names::Command2, names::Label12,
+                                        names::Label2}));
     EXPECT_EQ(m_session.wakeAt(), std::optional<std::int64_t>(1016));
     // Reported once: the same controls are not reported again.
     EXPECT_TRUE(m_session.advanceTo(1000).changedControls.empty());
@@ -75,11 +76,11 @@ TEST_F(SessionTest, AWholeRunOnTimeTakesItsTicksAndComesToRest) {
     m_session.click(ButtonId::Command1, 0);
     // 175 ticks of phase 1, 5 of phase 2 and 15 of phase 3, over 2.8 + 6.0 + 2.25 s.
     EXPECT_EQ(runTo(2800), 175);
-    EXPECT_EQ(m_session.scene().find<Label>("Label2")->caption, "236");
+    EXPECT_EQ(m_session.scene().find<Label>(names::Label2)->caption, "236");
     EXPECT_EQ(runTo(8800), 5);
     EXPECT_EQ(runTo(11'050), 15);
     EXPECT_FALSE(m_session.wakeAt().has_value()) << "the resting scene asks for nothing";
-    EXPECT_TRUE(m_session.scene().find<Label>("Label12")->visible);
+    EXPECT_TRUE(m_session.scene().find<Label>(names::Label12)->visible);
 }
 
 TEST_F(SessionTest, EndIsReportedOnceAndNothingRunsAfterIt) {
@@ -105,7 +106,7 @@ TEST_F(SessionTest, ADisabledButtonDoesNothing) {
 
 class BrokenSceneTest : public SessionTest {
 protected:
-    BrokenSceneTest() : SessionTest(makeScene().without("Line2")) {}
+    BrokenSceneTest() : SessionTest(makeScene().without(names::Line2)) {}
 };
 
 TEST_F(BrokenSceneTest, AFatalErrorEndsTheProgramWithItsGermanText) {
@@ -118,8 +119,8 @@ TEST_F(BrokenSceneTest, AFatalErrorEndsTheProgramWithItsGermanText) {
     EXPECT_EQ(m_session.fatalError(), start.fatal);
     EXPECT_FALSE(m_session.wakeAt().has_value());
     // The steps before the failing one ran; the later ones did not.
-    EXPECT_TRUE(m_session.scene().find<Line>("Line1")->visible);
-    EXPECT_FALSE(m_session.scene().find<Line>("Line3")->visible);
+    EXPECT_TRUE(m_session.scene().find<Line>(names::Line1)->visible);
+    EXPECT_FALSE(m_session.scene().find<Line>(names::Line3)->visible);
     EXPECT_EQ(m_session.advanceTo(10'000).handled, 0);
 }
 
@@ -173,11 +174,11 @@ TEST(PlaybackKeyTest, TheTeachersKeysAndNoOthers) {
 TEST_F(SessionTest, PausedNothingRunsHoweverLongAndTheTimePausedIsNotCounted) {
     m_session.click(ButtonId::Command1, 0);
     runTo(100);  // six ticks; the seventh is due at 112
-    const double x = m_session.scene().find<Shape>("Shape6")->rect.left;
+    const double x = m_session.scene().find<Shape>(names::Shape6)->rect.left;
     m_session.playback(Playback::TogglePause, 102);
     EXPECT_FALSE(m_session.wakeAt().has_value()) << "a paused run asks for no time";
     EXPECT_EQ(m_session.advanceTo(3'600'000).handled, 0);
-    EXPECT_EQ(m_session.scene().find<Shape>("Shape6")->rect.left, x) << "the neutron stands";
+    EXPECT_EQ(m_session.scene().find<Shape>(names::Shape6)->rect.left, x) << "the neutron stands";
     // Due 10 ms after the pause, so 10 ms after the resume.
     m_session.playback(Playback::TogglePause, 3'600'000);
     EXPECT_EQ(m_session.wakeAt(), std::optional<std::int64_t>(3'600'010));
@@ -233,7 +234,7 @@ TEST_F(SessionTest, SlowMotionStretchesTheTimeBetweenTheSameTicks) {
     constexpr std::int64_t kCapture = 4 * std::int64_t{2800};
     EXPECT_EQ(runTo(kCapture - 1), 174);
     EXPECT_EQ(runTo(kCapture), 1);
-    EXPECT_EQ(m_session.scene().find<Label>("Label2")->caption, "236");
+    EXPECT_EQ(m_session.scene().find<Label>(names::Label2)->caption, "236");
     // Never slower than an eighth, never faster than specified.
     for (int i = 0; i < 5; ++i) {
         m_session.playback(Playback::Slower, m_now);

@@ -100,33 +100,33 @@ const std::vector<Tick>& ticksWithSteps() {
     static const std::vector<Tick> ticks = {
         // Timer1, tick 120: the arrow in front of the neutron vanishes.
         {"Arrow", 119, nullptr,
-         inOrder({{counterTo("TickCount", 120), moveTo("Shape6", 2400)},
+         inOrder({{counterTo("TickCount", 120), moveTo(names::Shape6, 2400)},
                   shown(numbered("Line", 1, 3), no)})},
 
         // Timer1, tick 175: the neutron's last step and the capture. The Move needs Shape6 as a
         // shape, so hiding it cannot fail; Label2 as a button takes the caption, not the Top.
         {"Capture",
          174,
-         [](Scene& s) { s.find<Label>("Label2")->font.bold = false; },
+         [](Scene& s) { s.find<Label>(names::Label2)->font.bold = false; },
          {
              counterTo("TickCount", 175),
-             moveTo("Shape6", 3500),
+             moveTo(names::Shape6, 3500),
              counterTo("TickCount", 0),
-             change("Shape6", Property::Visible, no, Failure::Never),
-             change("Label4", Property::Visible, no),
-             change("Shape7", Property::FillColor, Colour{0x000000FF}),
-             change("Shape7", Property::Height, 1700.0f, Failure::Never),
-             change("Shape7", Property::Width, 1700.0f, Failure::Never),
-             change("Shape7", Property::Top, 4300.0f, Failure::Never),
-             change("Shape7", Property::Left, 3700.0f, Failure::Never),
-             change("Label2", Property::Caption, std::string("236")),
-             change("Label2", Property::Top, 4650.0f, Failure::AsButton),
-             change("Label2", Property::Left, 4000.0f, Failure::Never),
-             change("Label2", Property::FontSize, 20.0f, Failure::Never),
-             change("Label2", Property::FontBold, yes, Failure::Never),
-             change("Label13", Property::Visible, yes),
-             change("Timer1", Property::Enabled, no),
-             change("Timer2", Property::Enabled, yes),
+             change(names::Shape6, Property::Visible, no, Failure::Never),
+             change(names::Label4, Property::Visible, no),
+             change(names::Shape7, Property::FillColor, Colour{0x000000FF}),
+             change(names::Shape7, Property::Height, 1700.0f, Failure::Never),
+             change(names::Shape7, Property::Width, 1700.0f, Failure::Never),
+             change(names::Shape7, Property::Top, 4300.0f, Failure::Never),
+             change(names::Shape7, Property::Left, 3700.0f, Failure::Never),
+             change(names::Label2, Property::Caption, std::string("236")),
+             change(names::Label2, Property::Top, 4650.0f, Failure::AsButton),
+             change(names::Label2, Property::Left, 4000.0f, Failure::Never),
+             change(names::Label2, Property::FontSize, 20.0f, Failure::Never),
+             change(names::Label2, Property::FontBold, yes, Failure::Never),
+             change(names::Label13, Property::Visible, yes),
+             change(names::Timer1, Property::Enabled, no),
+             change(names::Timer2, Property::Enabled, yes),
          }},
 
         // Timer2, tick 5: the burst. Image1 as a line can be shown but not placed.
@@ -135,16 +135,16 @@ const std::vector<Tick>& ticksWithSteps() {
          nullptr,
          {
              counterTo("FlashCount", 5),
-             change("Shape7", Property::Visible, no),
-             change("Label2", Property::Visible, no),
-             change("Label3", Property::Visible, no),
-             change("Label5", Property::Visible, no),
-             change("Form1", Property::BackColor, Colour{0x00FF00FF}),
-             change("Image1", Property::Visible, yes),
-             change("Image1", Property::Top, 4000.0f, Failure::AsLine),
-             change("Image1", Property::Left, 4600.0f, Failure::Never),
-             change("Timer2", Property::Enabled, no),
-             change("Timer3", Property::Enabled, yes),
+             change(names::Shape7, Property::Visible, no),
+             change(names::Label2, Property::Visible, no),
+             change(names::Label3, Property::Visible, no),
+             change(names::Label5, Property::Visible, no),
+             change(names::Form1, Property::BackColor, Colour{0x00FF00FF}),
+             change(names::Image1, Property::Visible, yes),
+             change(names::Image1, Property::Top, 4000.0f, Failure::AsLine),
+             change(names::Image1, Property::Left, 4600.0f, Failure::Never),
+             change(names::Timer2, Property::Enabled, no),
+             change(names::Timer3, Property::Enabled, yes),
              counterTo("FlashCount", 0),
          }},
 
@@ -154,30 +154,33 @@ const std::vector<Tick>& ticksWithSteps() {
         {"Closing", 194,
          [](Scene& s) {
              s.form().backColor = Colour{0x00FF00FF};
-             for (const char* name : {"Shape1", "Shape2", "Shape8", "Shape9", "Shape10"}) {
+             for (ElementName name :
+                  {names::Shape1, names::Shape2, names::Shape8, names::Shape9, names::Shape10}) {
                  s.find<Shape>(name)->visible = false;
              }
-             s.find<Label>("Label12")->rect.top = 1920;
+             s.find<Label>(names::Label12)->rect.top = 1920;
          },
-         inOrder({{
-                      counterTo("TickCount", 15),
-                      moveTo("Shape1", 5100, 8955),
-                      moveTo("Shape2", 4900, 775),
-                      moveTo("Shape8", -150, 8750),
-                      moveTo("Shape9", 11900, 9500),
-                      moveTo("Shape10", 10850, 1850),
-                      change("Form1", Property::BackColor, Colour{0x80000005}, Failure::Never),
-                  },
-                  shown({"Shape1", "Shape2", "Shape8", "Shape9", "Shape10"}, yes, Failure::Never),
-                  shown(numbered("Line", 4, 18), yes),
-                  {change("Label12", Property::Top, 5000.0f)},
-                  shown(numbered("Label", 6, 11), yes),
-                  {
-                      change("Label12", Property::Visible, yes, Failure::Never),
-                      change("Label13", Property::Visible, no),
-                      counterTo("TickCount", 0),
-                      change("Timer3", Property::Enabled, no),
-                  }})},
+         inOrder(
+             {{
+                  counterTo("TickCount", 15),
+                  moveTo(names::Shape1, 5100, 8955),
+                  moveTo(names::Shape2, 4900, 775),
+                  moveTo(names::Shape8, -150, 8750),
+                  moveTo(names::Shape9, 11900, 9500),
+                  moveTo(names::Shape10, 10850, 1850),
+                  change(names::Form1, Property::BackColor, Colour{0x80000005}, Failure::Never),
+              },
+              shown({names::Shape1, names::Shape2, names::Shape8, names::Shape9, names::Shape10},
+                    yes, Failure::Never),
+              shown(numbered("Line", 4, 18), yes),
+              {change(names::Label12, Property::Top, 5000.0f)},
+              shown(numbered("Label", 6, 11), yes),
+              {
+                  change(names::Label12, Property::Visible, yes, Failure::Never),
+                  change(names::Label13, Property::Visible, no),
+                  counterTo("TickCount", 0),
+                  change(names::Timer3, Property::Enabled, no),
+              }})},
     };
     return ticks;
 }

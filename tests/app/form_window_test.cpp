@@ -32,12 +32,12 @@ protected:
     void show(Scene scene) {
         m_window = std::make_unique<FormWindow>(std::move(scene), loadBurstPicture());
         m_window->show();
-        m_window->button(0)->setFocus();
+        m_window->button(ButtonId::Command1)->setFocus();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
     }
 
-    QPushButton* start() const { return m_window->button(0); }
-    QPushButton* end() const { return m_window->button(1); }
+    QPushButton* start() const { return m_window->button(ButtonId::Command1); }
+    QPushButton* end() const { return m_window->button(ButtonId::Command2); }
     const Clock& clock() const { return m_window->session().clock(); }
     std::vector<bool> activeTimers() const {
         return {clock().nextTickAt(TimerId::Timer1).has_value(),
@@ -88,7 +88,7 @@ TEST_F(FormWindowTest, StartRenamesItsButtonEnablesEndAndRunsTheFirstTimerOnly) 
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return clock().nextTickAt(TimerId::Timer2).has_value(); }, 20000));
     EXPECT_EQ(activeTimers(), (std::vector<bool>{false, true, false}));
-    EXPECT_EQ(m_window->scene().find<Label>("Label2")->caption, "236");
+    EXPECT_EQ(m_window->scene().find<Label>(names::Label2)->caption, "236");
 }
 
 TEST_F(FormWindowTest, SpaceAndEnterPressTheFocusedButtonAndTabMovesBetweenThem) {
@@ -121,7 +121,7 @@ TEST_F(FormWindowTest, EndStopsEveryTimerAndNoHandlerRunsAfterIt) {
 
 TEST_F(FormWindowTest, AFatalErrorStopsTheHandlerAndEndsTheProgram) {
     // Without Line2 the Start handler fails at the step that would show it.
-    show(makeScene().without("Line2"));
+    show(makeScene().without(names::Line2));
     QSignalSpy finished(m_window.get(), &FormWindow::handlerFinished);
     QTest::mouseClick(start(), Qt::LeftButton);
 
@@ -129,9 +129,9 @@ TEST_F(FormWindowTest, AFatalErrorStopsTheHandlerAndEndsTheProgram) {
     EXPECT_EQ(finished.count(), 0);
     EXPECT_FALSE(wake()->isActive());
     // The steps before the failing one ran; the later ones did not.
-    EXPECT_TRUE(m_window->scene().find<Line>("Line1")->visible);
-    EXPECT_FALSE(m_window->scene().find<Line>("Line3")->visible);
-    EXPECT_EQ(m_window->scene().find<CommandButton>("Command1")->caption, "Start");
+    EXPECT_TRUE(m_window->scene().find<Line>(names::Line1)->visible);
+    EXPECT_FALSE(m_window->scene().find<Line>(names::Line3)->visible);
+    EXPECT_EQ(m_window->scene().find<CommandButton>(names::Command1)->caption, "Start");
 }
 
 // The teacher's keys reach the session whichever button has the focus, and leave Space, Enter

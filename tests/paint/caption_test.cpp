@@ -154,7 +154,7 @@ std::vector<Fit> sceneCaptions() {
             fits.push_back({l->name, l->caption, l->font, l->rect.width, l->rect.height});
         }
     }
-    const Label& massNumber = *scene.find<Label>("Label2");
+    const Label& massNumber = *scene.find<Label>(names::Label2);
     fits.push_back({"Label2 at the capture", "236", Font{"MS Sans Serif", 20.0f, true, false},
                     massNumber.rect.width, massNumber.rect.height});
     fits.push_back({"Label2 after Start", "235", Font{"MS Sans Serif", 10.0f, true, false},
@@ -178,7 +178,7 @@ TEST(SceneCaptions, EveryCaptionFitsItsLabel) {
 
 TEST(SceneCaptions, TitleStaysOnOneLine) {
     const Scene scene = makeScene();
-    const Label& title = *scene.find<Label>("Label1");
+    const Label& title = *scene.find<Label>(names::Label1);
     EXPECT_EQ(wrapCaption(title.caption, title.font, title.rect.width, SceneTextMetrics()).size(),
               1);
 }

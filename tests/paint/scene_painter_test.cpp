@@ -53,8 +53,8 @@ std::string str(const QColor& c) {
            std::to_string(c.blue()) + ")";
 }
 
-void show(Scene& scene, std::initializer_list<const char*> names) {
-    for (const char* name : names) {
+void show(Scene& scene, std::initializer_list<ElementName> elements) {
+    for (const ElementName name : elements) {
         ASSERT_EQ(scene.set(name, Property::Visible, Boolean::True), Status::Ok) << name;
     }
 }
@@ -72,20 +72,20 @@ protected:
 
 TEST_P(ScenePixels, DiscsLieWhereTheTableDrawsThem) {
     struct Disc {
-        const char* name;
+        ElementName name;
         double cx, cy, d;  // twips, from the scene table
         QColor colour;
     };
     const std::vector<Disc> discs = {
-        {"Shape6", 367.5, 5190, 300, kBlack},
-        {"Shape7", 5430, 5130, 1620, kDarkRed},
-        {"Shape9", 8280 + 735 / 2.0, 4995 + 150, 300, kBlack},
-        {"Shape2", 5880 + 1455 / 2.0, 1320 + 1095 / 2.0, 1095, QColor(255, 192, 128)},
+        {names::Shape6, 367.5, 5190, 300, kBlack},
+        {names::Shape7, 5430, 5130, 1620, kDarkRed},
+        {names::Shape9, 8280 + 735 / 2.0, 4995 + 150, 300, kBlack},
+        {names::Shape2, 5880 + 1455 / 2.0, 1320 + 1095 / 2.0, 1095, QColor(255, 192, 128)},
     };
     Scene scene = makeScene();
-    show(scene, {"Shape9", "Shape2"});
+    show(scene, {names::Shape9, names::Shape2});
     // The nuclide symbol covers the nucleus's middle.
-    for (const char* name : {"Label2", "Label3", "Label5"}) {
+    for (ElementName name : {names::Label2, names::Label3, names::Label5}) {
         ASSERT_EQ(scene.set(name, Property::Visible, Boolean::False), Status::Ok);
     }
     const QImage image = render(scene, dpr());
@@ -114,13 +114,14 @@ TEST_P(ScenePixels, DiscsLieWhereTheTableDrawsThem) {
 TEST_P(ScenePixels, HiddenElementsLeaveNoTrace) {
     const QImage image = render(makeScene(), dpr());
     struct Probe {
-        const char* what;
+        std::string_view what;
         double x, y;  // twips
     };
-    for (const Probe& p : {Probe{"Line4", 10320, 3360}, Probe{"Line1", 3480, 5160},
-                           Probe{"Image1", 7560 + 937, 8160 + 967}, Probe{"Shape2", 6607.5, 1867.5},
-                           Probe{"Shape1", 6667.5, 9307.5},
-                           Probe{"window beyond the designed area", 14900, 11390}}) {
+    for (const Probe& p :
+         {Probe{names::Line4, 10320, 3360}, Probe{names::Line1, 3480, 5160},
+          Probe{names::Image1, 7560 + 937, 8160 + 967}, Probe{names::Shape2, 6607.5, 1867.5},
+          Probe{names::Shape1, 6667.5, 9307.5},
+          Probe{"window beyond the designed area", 14900, 11390}}) {
         EXPECT_EQ(at(image, p.x, p.y), kWhite) << p.what;
     }
 }
@@ -130,7 +131,7 @@ TEST_P(ScenePixels, OutlineIsInsideTheSquareInTheTextColour) {
     colours.table[ColourTable::kWindowText] = Rgb{0, 0, 255};
     const ScenePainter painter(QImage(), colours);
     Scene scene = makeScene();
-    ASSERT_EQ(scene.set("Shape6", Property::FillColor, rgb(255, 0, 0)), Status::Ok);
+    ASSERT_EQ(scene.set(names::Shape6, Property::FillColor, rgb(255, 0, 0)), Status::Ok);
     const QImage image = render(scene, dpr(), painter);
     // Shape6: disc x 14.5 to 34.5 px around row 346, outline 2 px wide.
     const int d = int(dpr());
@@ -141,17 +142,18 @@ TEST_P(ScenePixels, OutlineIsInsideTheSquareInTheTextColour) {
 }
 
 struct LabelBox {
-    const char* name;
+    ElementName name;
     QColor beneath;
 };
 
 TEST_P(ScenePixels, LabelsShowGlyphsOnlyInsideTheirBoxes) {
     Scene scene = makeScene();
-    ASSERT_EQ(scene.set("Form1", Property::BackColor, colours::kMagenta), Status::Ok);
+    ASSERT_EQ(scene.set(names::Form1, Property::BackColor, colours::kMagenta), Status::Ok);
     const QImage image = render(scene, dpr());
     const std::vector<LabelBox> boxes = {
-        {"Label1", kMagenta}, {"Label4", kMagenta},                        // over the window
-        {"Label2", kDarkRed}, {"Label3", kDarkRed}, {"Label5", kDarkRed},  // over the nucleus
+        {names::Label1, kMagenta}, {names::Label4, kMagenta},  // over the window
+        {names::Label2, kDarkRed}, {names::Label3, kDarkRed},
+        {names::Label5, kDarkRed},  // over the nucleus
     };
     for (const LabelBox& box : boxes) {
         const Rect& r = scene.find<Label>(box.name)->rect;
@@ -176,7 +178,7 @@ TEST_P(ScenePixels, LabelsShowGlyphsOnlyInsideTheirBoxes) {
         EXPECT_EQ(other, 0) << box.name;
     }
     // Around the labels over the window nothing but the window.
-    for (const char* name : {"Label1", "Label4"}) {
+    for (ElementName name : {names::Label1, names::Label4}) {
         const Rect& r = scene.find<Label>(name)->rect;
         const QRect box = devicePixels(image, QRect(int(r.left / kTwips), int(r.top / kTwips),
                                                     int(r.width / kTwips), int(r.height / kTwips)));
@@ -210,7 +212,7 @@ TEST_P(ScenePixels, AnOverflowingCaptionIsClippedToItsBox) {
     for (int i = 0; i < 12; ++i) {
         longText += "Neutroneneinfang ";
     }
-    ASSERT_EQ(scene.set("Label4", Property::Caption, longText), Status::Ok);
+    ASSERT_EQ(scene.set(names::Label4, Property::Caption, longText), Status::Ok);
     const QImage image = render(scene, dpr());
     // Label4: x 32 to 289, y 248 to 313 px; the neutron below starts at row 336.
     const QRect below = devicePixels(image, QRect(30, 313, 262, 20));
@@ -237,9 +239,9 @@ TEST_P(ScenePixels, OnlyThePartInsideTheWindowIsPainted) {
     for (const Case& c : {Case{-150, QPoint(12, 210), QPoint(0, 210)},
                           Case{-300, QPoint(0, 210), QPoint(12, 210)}}) {
         Scene scene = makeScene();
-        show(scene, {"Shape8"});
-        ASSERT_EQ(scene.move("Shape8", c.left, 3000.0f), Status::Ok);
-        ASSERT_EQ(scene.set("Label4", Property::Left, -1000.0f), Status::Ok);
+        show(scene, {names::Shape8});
+        ASSERT_EQ(scene.move(names::Shape8, c.left, 3000.0f), Status::Ok);
+        ASSERT_EQ(scene.set(names::Label4, Property::Left, -1000.0f), Status::Ok);
         const QImage image = render(scene, dpr());
         const int d = int(dpr());
         EXPECT_EQ(image.pixelColor(c.black * d), kBlack) << c.left;
@@ -266,8 +268,8 @@ TEST_P(MaskPen, AndsTheTextColourWithThePixelsBeneath) {
     colours.table[ColourTable::kWindowText] = Rgb{0x0F, 0xF0, 0xFF};
     const ScenePainter painter(QImage(), colours);
     Scene scene = makeScene();
-    show(scene, {"Line4", "Line5"});
-    ASSERT_EQ(scene.set("Form1", Property::BackColor, rgb(0x5A, 0xA5, 0x3C)), Status::Ok);
+    show(scene, {names::Line4, names::Line5});
+    ASSERT_EQ(scene.set(names::Form1, Property::BackColor, rgb(0x5A, 0xA5, 0x3C)), Status::Ok);
     const QImage image = render(scene, GetParam().dpr, painter, GetParam().format);
     const QColor masked(0x0F & 0x5A, 0xF0 & 0xA5, 0xFF & 0x3C);
     // Points on Line4, from (7560, 4560) to (13080, 2160) twips.
@@ -293,7 +295,7 @@ TEST_P(MaskPen, AndsTheTextColourWithThePixelsBeneath) {
 
 TEST(MaskPenStandardColours, LooksLikeAPlainBlackLineOnTheStandardWindow) {
     Scene scene = makeScene();
-    show(scene, {"Line4"});
+    show(scene, {names::Line4});
     const QImage image = render(scene, 1);
     EXPECT_EQ(at(image, 10320, 3360), kBlack);
 }
@@ -330,10 +332,10 @@ TEST_P(ScenePixels, PictureFillsExactlyItsRectangleAsASmoothTone) {
     // Left 4225 scene units = 5039.58 twips = 335.97 px: it still covers 125 whole pixels.
     for (const Case& c : {Case{std::nullopt, 504}, Case{4225.0f, 336}}) {
         Scene scene = makeScene();
-        show(scene, {"Image1"});
-        ASSERT_EQ(scene.set("Form1", Property::BackColor, colours::kMagenta), Status::Ok);
+        show(scene, {names::Image1});
+        ASSERT_EQ(scene.set(names::Form1, Property::BackColor, colours::kMagenta), Status::Ok);
         if (c.left) {
-            ASSERT_EQ(scene.set("Image1", Property::Left, *c.left), Status::Ok);
+            ASSERT_EQ(scene.set(names::Image1, Property::Left, *c.left), Status::Ok);
         }
         const QImage image = render(scene, dpr(), painter);
         const QRect picture = devicePixels(image, QRect(c.x, 544, 125, 129));
@@ -354,8 +356,8 @@ TEST_P(ScenePixels, PictureFillsExactlyItsRectangleAsASmoothTone) {
 
 TEST_P(ScenePixels, BurstPictureHasWhiteCornersOverTheFlash) {
     Scene scene = makeScene();
-    show(scene, {"Image1"});
-    ASSERT_EQ(scene.set("Form1", Property::BackColor, colours::kMagenta), Status::Ok);
+    show(scene, {names::Image1});
+    ASSERT_EQ(scene.set(names::Form1, Property::BackColor, colours::kMagenta), Status::Ok);
     const QImage image = render(scene, dpr());
     const QRect picture = devicePixels(image, QRect(504, 544, 125, 129));
     for (const QPoint corner :
@@ -410,7 +412,7 @@ TEST_P(ScenePixels, LeavesThePainterAsItFoundIt) {
     QImage image(QSize(994, 760) * dpr(), QImage::Format_RGB32);
     image.setDevicePixelRatio(dpr());
     Scene scene = makeScene();
-    show(scene, {"Line4", "Label13", "Image1"});
+    show(scene, {names::Line4, names::Label13, names::Image1});
     QPainter p(&image);
     p.setFont(QFont(QStringLiteral("Liberation Sans"), 7));
     standardPainter().paint(p, scene);

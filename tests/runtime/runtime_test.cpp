@@ -11,7 +11,7 @@ namespace u235 {
 namespace {
 
 struct FailedSet {
-    const char* element;
+    ElementName element;
     Property property;
     Value value;
     const char* operation;
@@ -46,24 +46,24 @@ TEST_P(FailedSetTest, RaisesFatalErrorNamingOperationElementAndKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runtime, FailedSetTest,
-    testing::Values(FailedSet{"Shape3", Property::Visible, Boolean::True, "Visible setzen",
-                              "unbekannt", "Element nicht gefunden"},
-                    FailedSet{"Label2", Property::FillColor, Colour{0xFF}, "FillColor setzen",
+    testing::Values(FailedSet{ElementName{"Shape3"}, Property::Visible, Boolean::True,
+                              "Visible setzen", "unbekannt", "Element nicht gefunden"},
+                    FailedSet{names::Label2, Property::FillColor, Colour{0xFF}, "FillColor setzen",
                               "Label", "Eigenschaft kann nicht gesetzt werden"},
-                    FailedSet{"Line4", Property::Top, 5000.0f, "Top setzen", "Line",
+                    FailedSet{names::Line4, Property::Top, 5000.0f, "Top setzen", "Line",
                               "Eigenschaft kann nicht gesetzt werden"},
-                    FailedSet{"Form1", Property::Visible, Boolean::False, "Visible setzen", "Form",
-                              "Eigenschaft kann nicht gesetzt werden"},
-                    FailedSet{"Timer2", Property::Enabled, 1.0f, "Enabled setzen", "Timer",
+                    FailedSet{names::Form1, Property::Visible, Boolean::False, "Visible setzen",
+                              "Form", "Eigenschaft kann nicht gesetzt werden"},
+                    FailedSet{names::Timer2, Property::Enabled, 1.0f, "Enabled setzen", "Timer",
                               "Typen unverträglich"},
-                    FailedSet{"Command1", Property::Caption, Boolean::True, "Caption setzen",
+                    FailedSet{names::Command1, Property::Caption, Boolean::True, "Caption setzen",
                               "CommandButton", "Typen unverträglich"},
-                    FailedSet{"Shape7", Property::Width, -1.0f, "Width setzen", "Shape",
+                    FailedSet{names::Shape7, Property::Width, -1.0f, "Width setzen", "Shape",
                               "Ungültiger Eigenschaftswert"},
-                    FailedSet{"Image1", Property::Top, std::numeric_limits<float>::quiet_NaN(),
+                    FailedSet{names::Image1, Property::Top, std::numeric_limits<float>::quiet_NaN(),
                               "Top setzen", "Image", "Ungültiger Eigenschaftswert"},
-                    FailedSet{"Form1", Property::BackColor, Colour{0x12345678}, "BackColor setzen",
-                              "Form", "Ungültiger Eigenschaftswert"}),
+                    FailedSet{names::Form1, Property::BackColor, Colour{0x12345678},
+                              "BackColor setzen", "Form", "Ungültiger Eigenschaftswert"}),
     [](const testing::TestParamInfo<FailedSet>& info) {
         return std::string(info.param.element) + std::string(propertyName(info.param.property));
     });
@@ -71,11 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Runtime, ARefusedMoveRaisesFatalErrorNamingTheMove) {
     Scene scene = makeScene();
     try {
-        move(scene, "Label2", 100.0f, 200.0f);
+        move(scene, names::Label2, 100.0f, 200.0f);
         FAIL() << "no FatalError";
     } catch (const FatalError& e) {
         EXPECT_EQ(e.operation(), "Move");
-        EXPECT_EQ(e.element(), "Label2");
+        EXPECT_EQ(e.element(), names::Label2);
         EXPECT_EQ(e.kind(), "Label");
         EXPECT_EQ(e.reason(), "Eigenschaft kann nicht gesetzt werden");
     }

@@ -27,7 +27,7 @@ protected:
 
     // The operations of the steps whose bounds are exactly that element's.
     template <typename T>
-    std::vector<T> of(const char* name) const {
+    std::vector<T> of(ElementName name) const {
         const Element& e = *m_scene.find(name);
         std::vector<T> found;
         for (const draw::Step& s : steps()) {
@@ -40,7 +40,7 @@ protected:
         return found;
     }
 
-    void show(const char* name) {
+    void show(ElementName name) {
         ASSERT_EQ(m_scene.set(name, Property::Visible, Boolean::True), Status::Ok);
     }
 
@@ -54,7 +54,7 @@ TEST_F(DrawingSteps, BeginWithTheBackgroundEverywhere) {
     EXPECT_TRUE(s.front().everywhere);
     EXPECT_EQ(std::get<draw::FillArea>(s.front().operation).colour, kWhite);
 
-    ASSERT_EQ(m_scene.set("Form1", Property::BackColor, Colour{0x00FF00FF}), Status::Ok);
+    ASSERT_EQ(m_scene.set(names::Form1, Property::BackColor, Colour{0x00FF00FF}), Status::Ok);
     s = steps();
     EXPECT_EQ(std::get<draw::FillArea>(s.front().operation).colour, (Rgb{255, 0, 255}));
     EXPECT_EQ(std::count_if(s.begin(), s.end(), [](const draw::Step& x) { return x.everywhere; }),
@@ -62,13 +62,14 @@ TEST_F(DrawingSteps, BeginWithTheBackgroundEverywhere) {
 }
 
 TEST_F(DrawingSteps, FollowTheLayersOfTheVisibleElementsOnly) {
-    for (const char* name : {"Line4", "Shape1", "Label12", "Image1", "Line13"}) {
+    for (ElementName name :
+         {names::Line4, names::Shape1, names::Label12, names::Image1, names::Line13}) {
         show(name);
     }
     // The visible windowless elements from the lowest layer up, as the table numbers them.
-    const std::vector<std::string> expected = {"Shape6", "Shape7", "Line4",   "Label1",
-                                               "Label2", "Label3", "Label4",  "Label5",
-                                               "Shape1", "Line13", "Label12", "Image1"};
+    const std::vector<std::string> expected = {
+        names::Shape6, names::Shape7, names::Line4,  names::Label1, names::Label2,  names::Label3,
+        names::Label4, names::Label5, names::Shape1, names::Line13, names::Label12, names::Image1};
     std::vector<std::string> drawn;
     for (const draw::Step& s : steps()) {
         for (const Element& e : m_scene.elements()) {
@@ -83,46 +84,46 @@ TEST_F(DrawingSteps, FollowTheLayersOfTheVisibleElementsOnly) {
 
 TEST_F(DrawingSteps, DrawACircleFromTheShorterSideWithItsOutlineInside) {
     // Shape6: 735 x 300 twips, outline 2 pixels: a disc of 300 twips, 217.5 twips in.
-    const auto neutron = of<draw::FillDisc>("Shape6");
+    const auto neutron = of<draw::FillDisc>(names::Shape6);
     ASSERT_EQ(neutron.size(), 2u);
     EXPECT_EQ(neutron[0].square, (Rect{217.5, 5040, 300, 300}));
     EXPECT_EQ(neutron[0].colour, kBlack);
     EXPECT_EQ(neutron[1].square, (Rect{217.5 + 2 * kPixel, 5070, 300 - 4 * kPixel, 240}));
 
     // Shape7 without outline: one disc of 1620 twips in the middle of its 1740-twip box.
-    const auto nucleus = of<draw::FillDisc>("Shape7");
+    const auto nucleus = of<draw::FillDisc>(names::Shape7);
     ASSERT_EQ(nucleus.size(), 1u);
     EXPECT_EQ(nucleus[0].square, (Rect{4620, 4320, 1620, 1620}));
     EXPECT_EQ(nucleus[0].colour, (Rgb{192, 0, 0}));
 
     // A box set in scene units is compared in twips: 1460 units are 1741.488 twips, wider than
     // the 1620 twips of height.
-    ASSERT_EQ(m_scene.set("Shape7", Property::Width, 1460.0f), Status::Ok);
-    EXPECT_DOUBLE_EQ(of<draw::FillDisc>("Shape7").at(0).square.width, 1620);
+    ASSERT_EQ(m_scene.set(names::Shape7, Property::Width, 1460.0f), Status::Ok);
+    EXPECT_DOUBLE_EQ(of<draw::FillDisc>(names::Shape7).at(0).square.width, 1620);
 }
 
 TEST_F(DrawingSteps, KeepAnOutlineInsideATransparentCircleAndNoThickerThanItsRadius) {
-    auto* shape = m_scene.find<Shape>("Shape6");
+    auto* shape = m_scene.find<Shape>(names::Shape6);
     shape->fillStyle = FillStyle::Transparent;
     shape->backStyle = BackStyle::Transparent;
-    auto rings = of<draw::StrokeCircle>("Shape6");
+    auto rings = of<draw::StrokeCircle>(names::Shape6);
     ASSERT_EQ(rings.size(), 1u);
-    EXPECT_TRUE(of<draw::FillDisc>("Shape6").empty());
+    EXPECT_TRUE(of<draw::FillDisc>(names::Shape6).empty());
     EXPECT_EQ(rings[0].width, 2 * kPixel);
     EXPECT_EQ(rings[0].square, (Rect{217.5 + kPixel, 5040 + kPixel, 270, 270}));
 
     shape->borderWidth = 100;  // 1500 twips, far beyond the radius of 150
-    rings = of<draw::StrokeCircle>("Shape6");
+    rings = of<draw::StrokeCircle>(names::Shape6);
     ASSERT_EQ(rings.size(), 1u);
     EXPECT_EQ(rings[0].width, 150);
     EXPECT_EQ(rings[0].square, (Rect{217.5 + 75, 5115, 150, 150}));
 }
 
 TEST_F(DrawingSteps, StrokeLinesWithRoundEndsAndTheMaskPenAsAnAnd) {
-    show("Line4");
-    show("Line5");
+    show(names::Line4);
+    show(names::Line5);
     // The mask pen: one stroke, combined by AND, round ends.
-    const auto mask = of<draw::StrokeLine>("Line4");
+    const auto mask = of<draw::StrokeLine>(names::Line4);
     ASSERT_EQ(mask.size(), 1u);
     EXPECT_EQ(mask[0].blend, draw::Blend::And);
     EXPECT_EQ(mask[0].cap, draw::Cap::Round);
@@ -131,12 +132,12 @@ TEST_F(DrawingSteps, StrokeLinesWithRoundEndsAndTheMaskPenAsAnAnd) {
               (std::vector<double>{7560, 4560, 13080, 2160}));
 
     // A copied line: a flat stroke with a disc as wide as the stroke on each end.
-    const auto copy = of<draw::StrokeLine>("Line5");
+    const auto copy = of<draw::StrokeLine>(names::Line5);
     ASSERT_EQ(copy.size(), 1u);
     EXPECT_EQ(copy[0].blend, draw::Blend::Copy);
     EXPECT_EQ(copy[0].cap, draw::Cap::Flat);
     EXPECT_EQ(copy[0].colour, kBlack);
-    const auto ends = of<draw::FillDisc>("Line5");
+    const auto ends = of<draw::FillDisc>(names::Line5);
     ASSERT_EQ(ends.size(), 2u);
     EXPECT_EQ(ends[0].square, (Rect{12720 - 22.5, 2160 - 22.5, 45, 45}));
     EXPECT_EQ(ends[1].square, (Rect{13080 - 22.5, 2160 - 22.5, 45, 45}));
@@ -145,7 +146,7 @@ TEST_F(DrawingSteps, StrokeLinesWithRoundEndsAndTheMaskPenAsAnAnd) {
 TEST_F(DrawingSteps, WrapALabelInsideItsBoxAndClipIt) {
     // Label4: 3855 twips wide holds 38 characters a line; 975 twips high holds five lines of
     // 200, the fifth starting inside the box.
-    const auto text = of<draw::DrawText>("Label4");
+    const auto text = of<draw::DrawText>(names::Label4);
     ASSERT_EQ(text.size(), 1u);
     EXPECT_EQ(text[0].clip, (Rect{480, 3720, 3855, 975}));
     EXPECT_EQ(text[0].font.size, 12.0f);
@@ -158,21 +159,21 @@ TEST_F(DrawingSteps, WrapALabelInsideItsBoxAndClipIt) {
 
     // Lines that would start below the box are left out; the last one that starts inside it is
     // drawn and clipped.
-    m_scene.find<Label>("Label4")->rect.height = 401;
-    ASSERT_EQ(of<draw::DrawText>("Label4").at(0).lines.size(), 3u);
-    m_scene.find<Label>("Label4")->rect.height = 400;
-    EXPECT_EQ(of<draw::DrawText>("Label4").at(0).lines.size(), 2u);
+    m_scene.find<Label>(names::Label4)->rect.height = 401;
+    ASSERT_EQ(of<draw::DrawText>(names::Label4).at(0).lines.size(), 3u);
+    m_scene.find<Label>(names::Label4)->rect.height = 400;
+    EXPECT_EQ(of<draw::DrawText>(names::Label4).at(0).lines.size(), 2u);
 }
 
 TEST_F(DrawingSteps, StretchThePictureToItsBoxAndLeaveEmptyCaptionsOut) {
-    show("Image1");
-    const auto picture = of<draw::DrawPicture>("Image1");
+    show(names::Image1);
+    const auto picture = of<draw::DrawPicture>(names::Image1);
     ASSERT_EQ(picture.size(), 1u);
     EXPECT_EQ(picture[0].box, (Rect{7560, 8160, 1875, 1935}));
     EXPECT_EQ(picture[0].picture, Picture::Burst);
 
-    ASSERT_EQ(m_scene.set("Label3", Property::Caption, std::string()), Status::Ok);
-    EXPECT_TRUE(of<draw::DrawText>("Label3").empty());
+    ASSERT_EQ(m_scene.set(names::Label3, Property::Caption, std::string()), Status::Ok);
+    EXPECT_TRUE(of<draw::DrawText>(names::Label3).empty());
 }
 
 TEST(ColourTable, ResolvesExplicitAndSystemColours) {

@@ -76,7 +76,7 @@ TEST_P(MaskPenCoverage, OfTheScenesArrow) {
     const double ratio = GetParam();
     const DeviceScale scale = DeviceScale::ofPixelRatio(ratio);
     const Scene scene = makeScene();
-    const Line& arrow = *scene.find<Line>("Line4");
+    const Line& arrow = *scene.find<Line>(names::Line4);
     const draw::StrokeLine line{arrow.x1, arrow.y1, arrow.x2,         arrow.y2,
                                 45.0,     Rgb{},    draw::Cap::Round, draw::Blend::And};
     const double ax = line.x1 * scale.x, ay = line.y1 * scale.y;

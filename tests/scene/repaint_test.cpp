@@ -30,7 +30,7 @@ void PrintTo(const RepaintCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-void show(Scene& scene, const char* name, bool visible = true) {
+void show(Scene& scene, ElementName name, bool visible = true) {
     ASSERT_EQ(scene.set(name, Property::Visible, visible ? Boolean::True : Boolean::False),
               Status::Ok);
 }
@@ -43,33 +43,33 @@ const std::vector<RepaintCase>& repaintCases() {
         {"NothingChanged", [](Scene&) {}, {}, {PixelRect{0, 0, 994, 760}}},
         // The neutron's box, 0 to 49 px wide at 336 px, moves 100 scene units (about 8 px).
         {"ADiscMoving",
-         [](Scene& s) { ASSERT_EQ(s.move("Shape6", 100.0f), Status::Ok); },
+         [](Scene& s) { ASSERT_EQ(s.move(names::Shape6, 100.0f), Status::Ok); },
          {PixelRect{14, 336, 35, 356}, PixelRect{22, 336, 43, 356}},
          {kTitle, PixelRect{70, 300, 994, 760}}},
         // Moved to 3240 scene units, the neutron's area (box and margin, 255 to 309 px) reaches
         // the nucleus's edge (its disc from 308 px): the area takes in the whole disc, 308 to
         // 416 px across and 288 to 396 px down, and no clip cuts through it.
         {"ADiscTouchingTheNucleus",
-         [](Scene& s) { ASSERT_EQ(s.move("Shape6", 3240.0f), Status::Ok); },
+         [](Scene& s) { ASSERT_EQ(s.move(names::Shape6, 3240.0f), Status::Ok); },
          {PixelRect{308, 288, 416, 396}},
          {kTitle, PixelRect{0, 420, 994, 760}}},
         // Label13, 552 to 881 px across and 296 to 401 px down, appears.
         {"ALabelShown",
-         [](Scene& s) { show(s, "Label13"); },
+         [](Scene& s) { show(s, names::Label13); },
          {PixelRect{552, 296, 881, 401}},
          {kTitle, PixelRect{0, 420, 994, 760}}},
         {"ALabelHidden",
-         [](Scene& s) { show(s, "Label3", false); },
+         [](Scene& s) { show(s, names::Label3, false); },
          {PixelRect{360, 328, 393, 361}},
          {kTitle, PixelRect{500, 0, 994, 760}}},
         // Line4, the mask pen, from (504, 304) to (872, 144), 3 px wide.
         {"TheMaskPenShown",
-         [](Scene& s) { show(s, "Line4"); },
+         [](Scene& s) { show(s, names::Line4); },
          {PixelRect{503, 143, 874, 306}},
          {kTitle, PixelRect{0, 320, 994, 760}}},
         {"TheWindowColour",
          [](Scene& s) {
-             ASSERT_EQ(s.set("Form1", Property::BackColor, rgb(255, 0, 255)), Status::Ok);
+             ASSERT_EQ(s.set(names::Form1, Property::BackColor, rgb(255, 0, 255)), Status::Ok);
          },
          {PixelRect{0, 0, 994, 760}},
          {},
@@ -134,17 +134,17 @@ TEST(RepaintSteps, AnUnchangedLineUnderAMovingDiscIsPaintedAgain) {
     const FixedMetrics metrics;
     const DeviceScale scale;
     Scene scene = makeScene();
-    show(scene, "Line1");  // 200 to 264 px across at 344 px
+    show(scene, names::Line1);  // 200 to 264 px across at 344 px
     const std::vector<draw::Step> before = drawingSteps(scene, metrics);
     // The neutron onto the line: its box from about 203 px on.
-    ASSERT_EQ(scene.move("Shape6", 2550.0f), Status::Ok);
+    ASSERT_EQ(scene.move(names::Shape6, 2550.0f), Status::Ok);
     const std::vector<draw::Step> after = drawingSteps(scene, metrics);
     const std::vector<PixelRect> areas =
         changedAreas(before, after, scale, PixelRect{0, 0, 994, 760});
     ASSERT_FALSE(areas.empty());
 
-    const Line& line = *scene.find<Line>("Line1");
-    const Label& title = *scene.find<Label>("Label1");
+    const Line& line = *scene.find<Line>(names::Line1);
+    const Label& title = *scene.find<Label>(names::Label1);
     int lineSteps = 0;
     for (const draw::Step& step : after) {
         if (step.everywhere) {

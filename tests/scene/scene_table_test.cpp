@@ -15,7 +15,7 @@ namespace {
 
 TEST(SceneTable, HoldsTheWindowAndItsFortyFourUniquelyNamedElements) {
     const Scene scene = makeScene();
-    EXPECT_EQ(scene.form().name, "Form1");
+    EXPECT_EQ(scene.form().name, names::Form1);
     EXPECT_EQ(scene.form().caption, "Die Grundlagen des Zerfalls");
     EXPECT_EQ(scene.form().backColor, colours::kWindowBackground);
     EXPECT_EQ(scene.form().clientWidth, 14910);
@@ -43,11 +43,14 @@ TEST(SceneTable, HoldsTheWindowAndItsFortyFourUniquelyNamedElements) {
 
 TEST(SceneTable, PaintsInTheDesignedStackingOrder) {
     const std::vector<std::string> expected = {
-        "Shape6", "Shape7", "Shape8", "Shape9", "Shape10", "Line1",   "Line2",  "Line3",
-        "Line4",  "Line5",  "Line6",  "Line7",  "Line8",   "Line9",   "Line10", "Line11",
-        "Line12", "Label1", "Label2", "Label3", "Label4",  "Label5",  "Shape1", "Shape2",
-        "Label6", "Label7", "Label8", "Label9", "Label10", "Label11", "Line13", "Line14",
-        "Line15", "Line16", "Line17", "Line18", "Label12", "Label13", "Image1"};
+        names::Shape6, names::Shape7,  names::Shape8,  names::Shape9,  names::Shape10,
+        names::Line1,  names::Line2,   names::Line3,   names::Line4,   names::Line5,
+        names::Line6,  names::Line7,   names::Line8,   names::Line9,   names::Line10,
+        names::Line11, names::Line12,  names::Label1,  names::Label2,  names::Label3,
+        names::Label4, names::Label5,  names::Shape1,  names::Shape2,  names::Label6,
+        names::Label7, names::Label8,  names::Label9,  names::Label10, names::Label11,
+        names::Line13, names::Line14,  names::Line15,  names::Line16,  names::Line17,
+        names::Line18, names::Label12, names::Label13, names::Image1};
     const Scene scene = makeScene();
     std::vector<std::string> order;
     int layer = 0;
@@ -66,28 +69,28 @@ TEST(SceneTable, ACopyPaintsItsOwnElements) {
     original.reset();  // the copies must not point into it
     for (const Scene* scene : {&copy, &assigned}) {
         ASSERT_EQ(scene->paintOrder().size(), 39u);
-        EXPECT_EQ(nameOf(*scene->paintOrder().front()), "Shape6");
-        EXPECT_EQ(scene->paintOrder().front(), scene->find("Shape6"));
+        EXPECT_EQ(nameOf(*scene->paintOrder().front()), names::Shape6);
+        EXPECT_EQ(scene->paintOrder().front(), scene->find(names::Shape6));
     }
 }
 
 TEST(SceneTable, FirstPictureShowsOnlyTitleNucleusNeutronAndPhaseOneText) {
     const Scene scene = makeScene();
-    const std::set<std::string> shown = {"Label1", "Label2", "Label3", "Label4",
-                                         "Label5", "Shape6", "Shape7"};
+    const std::set<std::string> shown = {names::Label1, names::Label2, names::Label3, names::Label4,
+                                         names::Label5, names::Shape6, names::Shape7};
     for (const Element* e : scene.paintOrder()) {
         const bool visible = isVisible(*e);
         EXPECT_EQ(visible, shown.contains(nameOf(*e))) << nameOf(*e);
     }
-    for (const char* t : {"Timer1", "Timer2", "Timer3"}) {
+    for (const ElementName t : {names::Timer1, names::Timer2, names::Timer3}) {
         EXPECT_FALSE(scene.find<Timer>(t)->enabled) << t;
     }
-    EXPECT_EQ(scene.find<Timer>("Timer1")->interval, 1);
-    EXPECT_EQ(scene.find<Timer>("Timer2")->interval, 1200);
-    EXPECT_EQ(scene.find<Timer>("Timer3")->interval, 150);
+    EXPECT_EQ(scene.find<Timer>(names::Timer1)->interval, 1);
+    EXPECT_EQ(scene.find<Timer>(names::Timer2)->interval, 1200);
+    EXPECT_EQ(scene.find<Timer>(names::Timer3)->interval, 150);
 
-    const auto* start = scene.find<CommandButton>("Command1");
-    const auto* end = scene.find<CommandButton>("Command2");
+    const auto* start = scene.find<CommandButton>(names::Command1);
+    const auto* end = scene.find<CommandButton>(names::Command2);
     EXPECT_EQ(start->caption, "Start");
     EXPECT_TRUE(start->enabled);
     EXPECT_EQ(start->tabIndex, 13);
@@ -99,15 +102,15 @@ TEST(SceneTable, FirstPictureShowsOnlyTitleNucleusNeutronAndPhaseOneText) {
 
 TEST(SceneTable, CaptionsKeepUmlautsQuotesAndTheBariumNumberOfTheClosingText) {
     const Scene scene = makeScene();
-    EXPECT_EQ(scene.find<Label>("Label4")->caption,
+    EXPECT_EQ(scene.find<Label>(names::Label4)->caption,
               "Ein langsames (\"thermisches\") Neutron prallt auf einen Uran-235 Kern und wird "
               "dort eingefangen.");
-    const std::string closing = scene.find<Label>("Label12")->caption;
+    const std::string closing = scene.find<Label>(names::Label12)->caption;
     EXPECT_NE(closing.find("Barium-144)"), std::string::npos);
     EXPECT_NE(closing.find("k\xC3\xB6nnen"), std::string::npos);  // UTF-8 ö
-    EXPECT_NE(scene.find<Label>("Label13")->caption.find("F\xC3\xBCr kurze Zeit"),
+    EXPECT_NE(scene.find<Label>(names::Label13)->caption.find("F\xC3\xBCr kurze Zeit"),
               std::string::npos);
-    EXPECT_TRUE(scene.find<Label>("Label1")->font.underline);
+    EXPECT_TRUE(scene.find<Label>(names::Label1)->font.underline);
     int underlined = 0;
     for (const Element& e : scene.elements()) {
         if (const auto* l = std::get_if<Label>(&e)) {
@@ -120,20 +123,20 @@ TEST(SceneTable, CaptionsKeepUmlautsQuotesAndTheBariumNumberOfTheClosingText) {
 
 TEST(SceneTable, ShapesTakeTheKindsDefaultsWhereTheTableListsNone) {
     const Scene scene = makeScene();
-    const auto* neutron = scene.find<Shape>("Shape6");
+    const auto* neutron = scene.find<Shape>(names::Shape6);
     EXPECT_EQ(neutron->fillColor, colours::kBlack);
     EXPECT_EQ(neutron->borderStyle, BorderStyle::Solid);
     EXPECT_EQ(neutron->borderWidth, 2);
     EXPECT_EQ(neutron->backStyle, BackStyle::Opaque);
     EXPECT_EQ(neutron->backColor, colours::kWindowFrame);
-    const auto* fast = scene.find<Shape>("Shape9");
+    const auto* fast = scene.find<Shape>(names::Shape9);
     EXPECT_EQ(fast->borderWidth, 1);
     EXPECT_EQ(fast->backStyle, BackStyle::Transparent);
-    EXPECT_EQ(scene.find<Shape>("Shape7")->borderStyle, BorderStyle::None);
-    EXPECT_EQ(scene.find<Shape>("Shape1")->fillColor, Colour{0x008080FF});
-    EXPECT_EQ(scene.find<Shape>("Shape2")->fillColor, Colour{0x0080C0FF});
-    EXPECT_EQ(scene.find<Line>("Line4")->drawMode, DrawMode::MaskPen);
-    EXPECT_EQ(scene.find<Line>("Line5")->drawMode, DrawMode::CopyPen);
+    EXPECT_EQ(scene.find<Shape>(names::Shape7)->borderStyle, BorderStyle::None);
+    EXPECT_EQ(scene.find<Shape>(names::Shape1)->fillColor, Colour{0x008080FF});
+    EXPECT_EQ(scene.find<Shape>(names::Shape2)->fillColor, Colour{0x0080C0FF});
+    EXPECT_EQ(scene.find<Line>(names::Line4)->drawMode, DrawMode::MaskPen);
+    EXPECT_EQ(scene.find<Line>(names::Line5)->drawMode, DrawMode::CopyPen);
 }
 
 TEST(SceneTable, EveryElementLiesInsideTheDesignedClientArea) {
@@ -188,32 +191,32 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Circle, TakesTheSmallerSideOfItsBoxCentredInIt) {
     Scene scene = makeScene();
-    const Rect neutron = circleOf(*scene.find<Shape>("Shape6"));
+    const Rect neutron = circleOf(*scene.find<Shape>(names::Shape6));
     EXPECT_DOUBLE_EQ(neutron.width, 300);
     EXPECT_DOUBLE_EQ(neutron.left, 217.5);
     EXPECT_DOUBLE_EQ(neutron.left + neutron.width / 2, 367.5);
     EXPECT_DOUBLE_EQ(neutron.top + neutron.height / 2, 5190);
 
-    const Rect nucleus = circleOf(*scene.find<Shape>("Shape7"));
+    const Rect nucleus = circleOf(*scene.find<Shape>(names::Shape7));
     EXPECT_DOUBLE_EQ(nucleus.width, 1620);
     EXPECT_DOUBLE_EQ(nucleus.left, 4620);  // the disc reaches from x 4620 to 6240
     EXPECT_DOUBLE_EQ(nucleus.right(), 6240);
 
     // A width in scene units is converted before the comparison: 1460 units are 1741.488 twips,
     // wider than the height, so the height decides.
-    ASSERT_EQ(scene.set("Shape7", Property::Width, 1460.0f), Status::Ok);
-    const auto* shape7 = scene.find<Shape>("Shape7");
+    ASSERT_EQ(scene.set(names::Shape7, Property::Width, 1460.0f), Status::Ok);
+    const auto* shape7 = scene.find<Shape>(names::Shape7);
     EXPECT_NEAR(shape7->rect.width, 1741.488, 1e-3);
     EXPECT_DOUBLE_EQ(circleOf(*shape7).width, 1620);
 }
 
 TEST(SceneSet, StoresWindowScaleValuesInTwips) {
     Scene scene = makeScene();
-    ASSERT_EQ(scene.set("Label2", Property::Left, 4225.0f), Status::Ok);
-    ASSERT_EQ(scene.set("Label2", Property::Top, 4650.0f), Status::Ok);
-    EXPECT_NEAR(scene.find<Label>("Label2")->rect.left, 5039.58, 1e-3);
-    EXPECT_EQ(scene.find<Label>("Label2")->rect.top, 4650);
-    ASSERT_EQ(scene.set("Form1", Property::BackColor, colours::kMagenta), Status::Ok);
+    ASSERT_EQ(scene.set(names::Label2, Property::Left, 4225.0f), Status::Ok);
+    ASSERT_EQ(scene.set(names::Label2, Property::Top, 4650.0f), Status::Ok);
+    EXPECT_NEAR(scene.find<Label>(names::Label2)->rect.left, 5039.58, 1e-3);
+    EXPECT_EQ(scene.find<Label>(names::Label2)->rect.top, 4650);
+    ASSERT_EQ(scene.set(names::Form1, Property::BackColor, colours::kMagenta), Status::Ok);
     EXPECT_EQ(scene.form().backColor, colours::kMagenta);
 }
 
@@ -235,7 +238,7 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 struct RefusedSet {
-    const char* element;
+    ElementName element;
     Property property;
     const char* what;  // the value, in words
     Value value;
@@ -261,45 +264,49 @@ TEST_P(SceneSetRefused, ChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     EveryProperty, SceneSetRefused,
     ::testing::Values(
-        RefusedSet{"Form1", Property::BackColor, "True", Boolean::True, Status::WrongType},
-        RefusedSet{"Form1", Property::BackColor, "NotAColour", Colour{0x12345678},
+        RefusedSet{names::Form1, Property::BackColor, "True", Boolean::True, Status::WrongType},
+        RefusedSet{names::Form1, Property::BackColor, "NotAColour", Colour{0x12345678},
                    Status::InvalidValue},
-        RefusedSet{"Command1", Property::Caption, "Number", 1.0f, Status::WrongType},
-        RefusedSet{"Command2", Property::Enabled, "Text", std::string("True"), Status::WrongType},
-        RefusedSet{"Timer1", Property::Enabled, "Number", 1.0f, Status::WrongType},
-        RefusedSet{"Label2", Property::Caption, "Number", 236.0f, Status::WrongType},
-        RefusedSet{"Label2", Property::Left, "Text", std::string("4000"), Status::WrongType},
-        RefusedSet{"Label2", Property::Left, "NaN", kNaN, Status::InvalidValue},
-        RefusedSet{"Label2", Property::Top, "Infinity", kInfinity, Status::InvalidValue},
-        RefusedSet{"Label2", Property::Visible, "Colour", Colour{0}, Status::WrongType},
-        RefusedSet{"Label2", Property::FontSize, "Text", std::string("20"), Status::WrongType},
-        RefusedSet{"Label2", Property::FontSize, "NaN", kNaN, Status::InvalidValue},
-        RefusedSet{"Label2", Property::FontSize, "Infinity", kInfinity, Status::InvalidValue},
-        RefusedSet{"Label2", Property::FontSize, "Negative", -20.0f, Status::InvalidValue},
-        RefusedSet{"Label2", Property::FontSize, "Zero", 0.0f, Status::InvalidValue},
-        RefusedSet{"Label2", Property::FontBold, "Number", 1.0f, Status::WrongType},
-        RefusedSet{"Shape7", Property::Left, "MinusInfinity", -kInfinity, Status::InvalidValue},
-        RefusedSet{"Shape7", Property::Top, "NaN", kNaN, Status::InvalidValue},
-        RefusedSet{"Shape7", Property::Top, "Colour", Colour{0}, Status::WrongType},
-        RefusedSet{"Shape7", Property::Width, "Negative", -1.0f, Status::InvalidValue},
-        RefusedSet{"Shape7", Property::Width, "Infinity", kInfinity, Status::InvalidValue},
-        RefusedSet{"Shape7", Property::Height, "Negative", -1.0f, Status::InvalidValue},
-        RefusedSet{"Shape7", Property::Height, "NaN", kNaN, Status::InvalidValue},
-        RefusedSet{"Shape7", Property::Visible, "Colour", Colour{0}, Status::WrongType},
-        RefusedSet{"Shape7", Property::FillColor, "NotAColour", Colour{0x12345678},
+        RefusedSet{names::Command1, Property::Caption, "Number", 1.0f, Status::WrongType},
+        RefusedSet{names::Command2, Property::Enabled, "Text", std::string("True"),
+                   Status::WrongType},
+        RefusedSet{names::Timer1, Property::Enabled, "Number", 1.0f, Status::WrongType},
+        RefusedSet{names::Label2, Property::Caption, "Number", 236.0f, Status::WrongType},
+        RefusedSet{names::Label2, Property::Left, "Text", std::string("4000"), Status::WrongType},
+        RefusedSet{names::Label2, Property::Left, "NaN", kNaN, Status::InvalidValue},
+        RefusedSet{names::Label2, Property::Top, "Infinity", kInfinity, Status::InvalidValue},
+        RefusedSet{names::Label2, Property::Visible, "Colour", Colour{0}, Status::WrongType},
+        RefusedSet{names::Label2, Property::FontSize, "Text", std::string("20"), Status::WrongType},
+        RefusedSet{names::Label2, Property::FontSize, "NaN", kNaN, Status::InvalidValue},
+        RefusedSet{names::Label2, Property::FontSize, "Infinity", kInfinity, Status::InvalidValue},
+        RefusedSet{names::Label2, Property::FontSize, "Negative", -20.0f, Status::InvalidValue},
+        RefusedSet{names::Label2, Property::FontSize, "Zero", 0.0f, Status::InvalidValue},
+        RefusedSet{names::Label2, Property::FontBold, "Number", 1.0f, Status::WrongType},
+        RefusedSet{names::Shape7, Property::Left, "MinusInfinity", -kInfinity,
                    Status::InvalidValue},
-        RefusedSet{"Shape7", Property::FillColor, "HighByteSet", Colour{0x01000000},
+        RefusedSet{names::Shape7, Property::Top, "NaN", kNaN, Status::InvalidValue},
+        RefusedSet{names::Shape7, Property::Top, "Colour", Colour{0}, Status::WrongType},
+        RefusedSet{names::Shape7, Property::Width, "Negative", -1.0f, Status::InvalidValue},
+        RefusedSet{names::Shape7, Property::Width, "Infinity", kInfinity, Status::InvalidValue},
+        RefusedSet{names::Shape7, Property::Height, "Negative", -1.0f, Status::InvalidValue},
+        RefusedSet{names::Shape7, Property::Height, "NaN", kNaN, Status::InvalidValue},
+        RefusedSet{names::Shape7, Property::Visible, "Colour", Colour{0}, Status::WrongType},
+        RefusedSet{names::Shape7, Property::FillColor, "NotAColour", Colour{0x12345678},
                    Status::InvalidValue},
-        RefusedSet{"Shape7", Property::FillColor, "Number", 255.0f, Status::WrongType},
-        RefusedSet{"Line1", Property::Visible, "Number", -1.0f, Status::WrongType},
-        RefusedSet{"Image1", Property::Left, "Infinity", kInfinity, Status::InvalidValue},
-        RefusedSet{"Image1", Property::Top, "NaN", kNaN, Status::InvalidValue},
-        RefusedSet{"Image1", Property::Visible, "Text", std::string("True"), Status::WrongType},
+        RefusedSet{names::Shape7, Property::FillColor, "HighByteSet", Colour{0x01000000},
+                   Status::InvalidValue},
+        RefusedSet{names::Shape7, Property::FillColor, "Number", 255.0f, Status::WrongType},
+        RefusedSet{names::Line1, Property::Visible, "Number", -1.0f, Status::WrongType},
+        RefusedSet{names::Image1, Property::Left, "Infinity", kInfinity, Status::InvalidValue},
+        RefusedSet{names::Image1, Property::Top, "NaN", kNaN, Status::InvalidValue},
+        RefusedSet{names::Image1, Property::Visible, "Text", std::string("True"),
+                   Status::WrongType},
         // Names and properties the scene does not have.
-        RefusedSet{"Label99", Property::Visible, "True", Boolean::True, Status::UnknownElement},
-        RefusedSet{"Line4", Property::Left, "Number", 10.0f, Status::NotSettable},
-        RefusedSet{"Timer1", Property::Caption, "Text", std::string("x"), Status::NotSettable},
-        RefusedSet{"Form1", Property::Caption, "Text", std::string("x"), Status::NotSettable}),
+        RefusedSet{ElementName{"Label99"}, Property::Visible, "True", Boolean::True,
+                   Status::UnknownElement},
+        RefusedSet{names::Line4, Property::Left, "Number", 10.0f, Status::NotSettable},
+        RefusedSet{names::Timer1, Property::Caption, "Text", std::string("x"), Status::NotSettable},
+        RefusedSet{names::Form1, Property::Caption, "Text", std::string("x"), Status::NotSettable}),
     [](const ::testing::TestParamInfo<RefusedSet>& info) {
         return std::string(info.param.element) + std::string(propertyName(info.param.property)) +
                info.param.what;
@@ -307,32 +314,32 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SceneMove, SetsWhatItIsGivenAndKeepsWhatIsOmitted) {
     Scene scene = makeScene();
-    const auto* s = scene.find<Shape>("Shape8");
+    const auto* s = scene.find<Shape>(names::Shape8);
     // Left alone, as phase 1 moves: a Top an earlier set gave and the designed size stay.
-    ASSERT_EQ(scene.set("Shape8", Property::Top, 2280.0f), Status::Ok);
-    ASSERT_EQ(scene.move("Shape8", -150.0f), Status::Ok);
+    ASSERT_EQ(scene.set(names::Shape8, Property::Top, 2280.0f), Status::Ok);
+    ASSERT_EQ(scene.move(names::Shape8, -150.0f), Status::Ok);
     EXPECT_NEAR(s->rect.left, -178.92, 1e-3);  // a negative Left is taken
     EXPECT_EQ(s->rect.top, 2280);
     EXPECT_EQ(s->rect.width, 735);
     EXPECT_EQ(s->rect.height, 300);
 
     // Left, Top and Width: a Height an earlier set gave stays.
-    ASSERT_EQ(scene.set("Shape8", Property::Height, 400.0f), Status::Ok);
-    ASSERT_EQ(scene.move("Shape8", 100.0f, 2000.0f, 700.0f), Status::Ok);
+    ASSERT_EQ(scene.set(names::Shape8, Property::Height, 400.0f), Status::Ok);
+    ASSERT_EQ(scene.move(names::Shape8, 100.0f, 2000.0f, 700.0f), Status::Ok);
     EXPECT_NEAR(s->rect.left, 119.28, 1e-3);
     EXPECT_EQ(s->rect.top, 2000);
     EXPECT_NEAR(s->rect.width, 834.96, 1e-3);
     EXPECT_EQ(s->rect.height, 400);
 
     // Left and Top, as phase 3 moves: the Width the last Move gave stays.
-    ASSERT_EQ(scene.move("Shape8", 4750.0f, 5250.0f), Status::Ok);
+    ASSERT_EQ(scene.move(names::Shape8, 4750.0f, 5250.0f), Status::Ok);
     EXPECT_NEAR(s->rect.left, 5665.8, 1e-2);
     EXPECT_EQ(s->rect.top, 5250);
     EXPECT_NEAR(s->rect.width, 834.96, 1e-3);
     EXPECT_EQ(s->rect.height, 400);
 
     // Height without Width.
-    ASSERT_EQ(scene.move("Shape8", 0.0f, 0.0f, std::nullopt, 300.0f), Status::Ok);
+    ASSERT_EQ(scene.move(names::Shape8, 0.0f, 0.0f, std::nullopt, 300.0f), Status::Ok);
     EXPECT_EQ(s->rect.left, 0);
     EXPECT_EQ(s->rect.top, 0);
     EXPECT_NEAR(s->rect.width, 834.96, 1e-3);
@@ -341,7 +348,7 @@ TEST(SceneMove, SetsWhatItIsGivenAndKeepsWhatIsOmitted) {
 
 struct RefusedMove {
     const char* name;
-    const char* element;
+    ElementName element;
     float left;
     std::optional<float> top;
     std::optional<float> width;
@@ -367,19 +374,20 @@ TEST_P(SceneMoveRefused, ChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, SceneMoveRefused,
     ::testing::Values(
-        RefusedMove{"LeftNaN", "Shape9", kNaN, 200, 700, 300, Status::InvalidValue},
-        RefusedMove{"LeftInfinity", "Shape9", kInfinity, {}, {}, {}, Status::InvalidValue},
-        RefusedMove{"TopInfinity", "Shape9", 100, kInfinity, {}, {}, Status::InvalidValue},
-        RefusedMove{"TopNaN", "Shape8", 1, kNaN, {}, {}, Status::InvalidValue},
-        RefusedMove{"WidthNegative", "Shape9", 100, 200, -5.0f, {}, Status::InvalidValue},
-        RefusedMove{"WidthNaN", "Shape9", 100, 200, kNaN, 300, Status::InvalidValue},
-        RefusedMove{"HeightNegative", "Shape9", 100, 200, 700, -1.0f, Status::InvalidValue},
-        RefusedMove{"HeightInfinity", "Shape9", 100, 200, {}, kInfinity, Status::InvalidValue},
+        RefusedMove{"LeftNaN", names::Shape9, kNaN, 200, 700, 300, Status::InvalidValue},
+        RefusedMove{"LeftInfinity", names::Shape9, kInfinity, {}, {}, {}, Status::InvalidValue},
+        RefusedMove{"TopInfinity", names::Shape9, 100, kInfinity, {}, {}, Status::InvalidValue},
+        RefusedMove{"TopNaN", names::Shape8, 1, kNaN, {}, {}, Status::InvalidValue},
+        RefusedMove{"WidthNegative", names::Shape9, 100, 200, -5.0f, {}, Status::InvalidValue},
+        RefusedMove{"WidthNaN", names::Shape9, 100, 200, kNaN, 300, Status::InvalidValue},
+        RefusedMove{"HeightNegative", names::Shape9, 100, 200, 700, -1.0f, Status::InvalidValue},
+        RefusedMove{"HeightInfinity", names::Shape9, 100, 200, {}, kInfinity, Status::InvalidValue},
         // Only a Shape moves.
-        RefusedMove{"ALabel", "Label2", 100, 200, {}, {}, Status::NotSettable},
-        RefusedMove{"ThePicture", "Image1", 100, {}, {}, {}, Status::NotSettable},
-        RefusedMove{"TheWindow", "Form1", 100, {}, {}, {}, Status::NotSettable},
-        RefusedMove{"AMissingShape", "Shape4", 100, {}, {}, {}, Status::UnknownElement}),
+        RefusedMove{"ALabel", names::Label2, 100, 200, {}, {}, Status::NotSettable},
+        RefusedMove{"ThePicture", names::Image1, 100, {}, {}, {}, Status::NotSettable},
+        RefusedMove{"TheWindow", names::Form1, 100, {}, {}, {}, Status::NotSettable},
+        RefusedMove{
+            "AMissingShape", ElementName{"Shape4"}, 100, {}, {}, {}, Status::UnknownElement}),
     [](const ::testing::TestParamInfo<RefusedMove>& info) { return std::string(info.param.name); });
 
 }  // namespace

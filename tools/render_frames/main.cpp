@@ -154,7 +154,7 @@ int renderShots(FormWindow& window, VirtualTime& time, const QDir& dir,
     for (const Moment& m : moments) {
         if (m.afterStartMs) {
             if (!start) {
-                window.button(0)->click();
+                window.button(u235::ButtonId::Command1)->click();
                 start = time.now();
             }
             time.runTo(window, *start + *m.afterStartMs);
@@ -174,7 +174,7 @@ int renderShots(FormWindow& window, VirtualTime& time, const QDir& dir,
 
 int renderRun(FormWindow& window, VirtualTime& time, const QDir& dir, int fps,
               std::int64_t lastMomentMs) {
-    window.button(0)->click();
+    window.button(u235::ButtonId::Command1)->click();
     const std::int64_t start = time.now();
     // A run ends in the resting scene of the last moment; a second more shows it standing.
     const std::int64_t endMs = lastMomentMs + 1000;
