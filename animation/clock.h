@@ -39,11 +39,11 @@ struct ClockEvent {
 /// timer that became enabled ticks first one effective interval later, one that became disabled
 /// loses its pending tick, and one whose Enabled did not change keeps its period.
 ///
-/// It keeps the run's own time in milliseconds. Tests and the frame renderer move it directly
-/// (advance); a front end on a real clock hands it that clock's time (advanceTo) and wakes it
-/// again when wakeAt() says. Pause and slow motion stretch only the wall time between ticks:
-/// the phases count their ticks as ever. Each event goes to dispatch, which runs the handler; a
-/// FatalError from it propagates out of the call that delivered the event.
+/// It keeps the run's own time in milliseconds. Tests move it directly (advance); a front end
+/// hands it its wall time (advanceTo) and wakes it again when wakeAt() says; the frame renderer
+/// is such a front end, on a virtual wall clock. Pause and slow motion stretch only the wall time
+/// between ticks: the phases count their ticks as ever. Each event goes to dispatch, which runs the
+/// handler; a FatalError from it propagates out of the call that delivered the event.
 class Clock {
 public:
     /// Runs the handler of one event.
@@ -83,7 +83,7 @@ public:
     /// While paused, delivers the next due tick at once, and only it; false if none runs or the
     /// clock is not paused.
     bool step(std::int64_t wallMs);
-    /// How many times slower than specified the run goes: 1, 2, 4 or 8.
+    /// How many times slower than the normal pace the run goes: 1, 2, 4 or 8.
     int slowdown() const { return m_slowdown; }
     /// Sets the slowdown from wallMs on, kept between 1 and kMaxSlowdown; returns the one set.
     int setSlowdown(int slowdown, std::int64_t wallMs);
@@ -102,7 +102,7 @@ public:
 
     /// The most the run goes on after a long gap of the wall clock.
     static constexpr std::int64_t kMaxCatchUpMs = 250;
-    /// The slowest slow motion: an eighth of the specified pace.
+    /// The slowest slow motion: an eighth of the normal pace.
     static constexpr int kMaxSlowdown = 8;
 
 private:

@@ -23,12 +23,8 @@ constexpr double kStatusHeight = 300;
 
 }  // namespace
 
-std::optional<Playback> playbackForKey(std::string_view key) {
-    struct Binding {
-        std::string_view key;
-        Playback playback;
-    };
-    static constexpr std::array<Binding, 8> kBindings{{
+std::span<const KeyBinding> teacherKeys() {
+    static constexpr std::array<KeyBinding, 8> kBindings{{
         {"p", Playback::TogglePause},
         {"P", Playback::TogglePause},
         {"k", Playback::TogglePause},
@@ -38,8 +34,15 @@ std::optional<Playback> playbackForKey(std::string_view key) {
         {"-", Playback::Slower},
         {"+", Playback::Faster},
     }};
-    for (const Binding& b : kBindings) {
-        if (b.key == key) {
+    return kBindings;
+}
+
+std::optional<Playback> playbackForKey(const KeyPress& key) {
+    if (key.command) {
+        return std::nullopt;
+    }
+    for (const KeyBinding& b : teacherKeys()) {
+        if (b.key == key.key) {
             return b.playback;
         }
     }
@@ -133,6 +136,14 @@ Outcome Session::advanceTo(std::int64_t wallMs) {
     return outcome();
 }
 
+std::optional<Outcome> Session::key(const KeyPress& key, std::int64_t wallMs) {
+    const std::optional<Playback> playback = playbackForKey(key);
+    if (!playback) {
+        return std::nullopt;
+    }
+    return key.repeat ? Outcome{} : this->playback(*playback, wallMs);
+}
+
 Outcome Session::playback(Playback command, std::int64_t wallMs) {
     if (!m_ended) {
         m_clock.advanceTo(wallMs);
@@ -170,7 +181,7 @@ std::optional<std::int64_t> Session::wakeAt() const {
 }
 
 const Font& Session::statusFont() {
-    static const Font font{"MS Sans Serif", 9.75f, false, false};
+    static const Font font{};
     return font;
 }
 

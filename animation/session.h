@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,14 +19,33 @@ namespace u235 {
 
 /// What a teacher's keys do to the run. Pause holds it (no timer ticks, and the time paused is not
 /// counted); a step, while paused, delivers the next due tick at once and only it; slower and
-/// faster halve and double the pace between an eighth and the specified one. The phases count
+/// faster halve and double the pace between an eighth and the normal one. The phases count
 /// their ticks as ever: only the time between them stretches.
 enum class Playback { TogglePause, Step, Slower, Faster };
 
-/// The teacher's key by its name as the web names keys (KeyboardEvent.key): P or K pause and
-/// resume, the right arrow and Page Down (what a presenter's remote sends) step, - and + slow
-/// down and speed up. Empty for every other key, which keeps its meaning.
-std::optional<Playback> playbackForKey(std::string_view key);
+/// A key as a front end receives it, named as the web names keys (KeyboardEvent.key).
+struct KeyPress {
+    std::string_view key;
+    /// Ctrl, Alt or Meta was held with it. Shift and the keypad do not count: + needs Shift on
+    /// many layouts.
+    bool command = false;
+    /// Sent again because the key is held down.
+    bool repeat = false;
+};
+
+/// One of the teacher's keys and what it does.
+struct KeyBinding {
+    std::string_view key;
+    Playback playback;
+};
+
+/// The teacher's keys: P or K pause and resume, the right arrow and Page Down (what a
+/// presenter's remote sends) step, - and + slow down and speed up.
+std::span<const KeyBinding> teacherKeys();
+
+/// What the key does to the run. Empty for every key but the teacher's, and for any key with
+/// Ctrl, Alt or Meta: those keep their meaning (Ctrl+P prints).
+std::optional<Playback> playbackForKey(const KeyPress& key);
 
 /// What a front end carries out after it handed the session a click, a key or the time.
 struct Outcome {
@@ -70,14 +90,18 @@ public:
     Outcome click(ButtonId button, std::int64_t wallMs);
     /// The wall clock reads wallMs: delivers the ticks due by then.
     Outcome advanceTo(std::int64_t wallMs);
+    /// A key pressed at wallMs. Empty unless it is one of the teacher's keys: the front end
+    /// leaves it to the platform. A teacher's key held down acts once; its repeats are taken
+    /// and do nothing.
+    std::optional<Outcome> key(const KeyPress& key, std::int64_t wallMs);
     /// A teacher's key at wallMs, after the ticks due by then. The buttons keep their meaning
     /// beside it: a run started while paused waits at its start, and neither Start, Nochmal nor
     /// a new run changes the pause or the pace.
     Outcome playback(Playback command, std::int64_t wallMs);
-    /// The German status line while the run is paused or slowed, empty at the specified pace; it
+    /// The German status line while the run is paused or slowed, empty at the normal pace; it
     /// is painted among the steps, in a corner where no element of the scene ever stands.
     const std::string& status() const { return m_status; }
-    /// Where the status line stands, in twips, and its font.
+    /// Where the status line stands, in twips, and its font: the scene's default font.
     Rect statusBox() const;
     static const Font& statusFont();
 

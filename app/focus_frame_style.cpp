@@ -5,6 +5,8 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
+#include "focus_frame.h"
+
 namespace u235 {
 
 FocusFrameStyle::FocusFrameStyle()
@@ -20,16 +22,16 @@ void FocusFrameStyle::drawControl(ControlElement element, const QStyleOption* op
     if (element != CE_PushButton || !(option->state & State_HasFocus)) {
         return;
     }
-    const QRectF frame =
-        QRectF(option->rect).adjusted(kFrameInset, kFrameInset, -kFrameInset, -kFrameInset);
+    constexpr int kInset = FocusFrame::kInset;
+    const QRectF frame = QRectF(option->rect).adjusted(kInset, kInset, -kInset, -kInset);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, false);
-    QPen pen(option->palette.color(QPalette::WindowText), kFrameWidth);
+    QPen pen(option->palette.color(QPalette::WindowText), FocusFrame::kWidth);
     pen.setJoinStyle(Qt::MiterJoin);
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
     // A pen straddles its path: half a width inwards keeps the stroke inside the frame.
-    const qreal half = kFrameWidth / 2.0;
+    const qreal half = FocusFrame::kWidth / 2.0;
     painter->drawRect(frame.adjusted(half, half, -half, -half));
     painter->restore();
 }

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "focus_frame_style.h"
+#include "runtime.h"
 
 namespace u235 {
 
@@ -114,11 +115,8 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool FormWindow::playbackKey(const QKeyEvent& key) {
-    // Shift makes + on many layouts, and the keypad's + and - count as well; with Ctrl, Alt or
-    // Meta a key is another's.
-    if (key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) {
-        return false;
-    }
+    // The keys named as the web names them; the text names every other key, as the layout
+    // makes it (+ with Shift, or on the keypad).
     std::string name;
     switch (key.key()) {
         case Qt::Key_Right:
@@ -131,15 +129,14 @@ bool FormWindow::playbackKey(const QKeyEvent& key) {
             name = key.text().toStdString();
             break;
     }
-    const std::optional<Playback> playback = playbackForKey(name);
-    if (!playback) {
-        return false;
+    const bool command =
+        (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+    const std::optional<Outcome> outcome =
+        m_session.key(KeyPress{name, command, key.isAutoRepeat()}, now());
+    if (outcome) {
+        carryOut(*outcome);
     }
-    // A key held down pauses or steps once, not again and again.
-    if (!key.isAutoRepeat()) {
-        carryOut(m_session.playback(*playback, now()));
-    }
-    return true;
+    return outcome.has_value();
 }
 
 std::int64_t FormWindow::now() const {
@@ -250,8 +247,9 @@ void reportFatalError(const QString& message, QWidget* parent) {
     if (nobodyWatches()) {
         return;
     }
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Laufzeitfehler"), message,
-                    QMessageBox::Ok, parent);
+    const QString title =
+        QString::fromUtf8(kFatalErrorTitle.data(), static_cast<qsizetype>(kFatalErrorTitle.size()));
+    QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok, parent);
     box.exec();
 }
 

@@ -57,7 +57,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // A teacher's key (pause, step, slow motion): true if it was one and was carried out.
+    // A teacher's key (pause, step, slow motion): true if the session took it.
     bool playbackKey(const QKeyEvent& key);
     void click(ButtonId button);
     void carryOut(const Outcome& outcome);
@@ -81,7 +81,7 @@ private:
 };
 
 /// Reports a fatal run-time error: one line on stderr and, where someone can see and answer it,
-/// a message box titled "Laufzeitfehler".
+/// a message box with the core's title for it.
 void reportFatalError(const QString& message, QWidget* parent);
 
 }  // namespace u235

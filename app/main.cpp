@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QStringList>
 
-#include "scene.h"
+#include "starting_scene.h"
 #include "startup.h"
 
 namespace {
@@ -35,16 +35,6 @@ void startMessageHandler(QtMsgType type, const QMessageLogContext&, const QStrin
     g_startMessages << message;
 }
 
-u235::Scene buildScene() {
-#ifdef U235_FAULT_ELEMENT
-    // A test build drops one element, so that the handler that sets it raises the fatal
-    // run-time error and the report and the exit status can be checked from outside.
-    return u235::makeScene().without(U235_FAULT_ELEMENT);
-#else
-    return u235::makeScene();
-#endif
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,6 +48,6 @@ int main(int argc, char** argv) {
     for (const QString& message : std::as_const(g_startMessages)) {
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     }
-    const std::unique_ptr<u235::FormWindow> window = u235::startWindow(buildScene());
+    const std::unique_ptr<u235::FormWindow> window = u235::startWindow(u235::startingScene());
     return window ? QApplication::exec() : 1;
 }

@@ -80,10 +80,9 @@ public:
 
     QWidget& window() const { return m_window; }
 
-    /// The label behind the accessible interface of that index (0 .. labelCount - 1), and its role.
+    /// The label behind the accessible interface of that index, and its role.
     const Label& label(std::size_t index) const { return *m_labels.at(index); }
     QAccessible::Role role(std::size_t index) const { return m_roles.at(index); }
-    std::size_t labelCount() const { return m_labels.size(); }
 
     /// A rectangle in twips of the window's client area, in screen pixels.
     QRect screenRect(const Rect& twips) const;

@@ -21,7 +21,6 @@ namespace {
 
 // Beyond this a font size only costs memory: nothing of the scene is that large.
 constexpr double kLargestPoints = 2160.0;
-constexpr const char* kSceneFace = "MS Sans Serif";
 
 struct Faces {
     QString family;
@@ -46,7 +45,8 @@ const Faces& faces() {
             // Without the embedded faces the desktop's plain sans face is the nearest stand-in.
             f.family = QStringLiteral("Sans Serif");
         }
-        QFont::insertSubstitution(QString::fromLatin1(kSceneFace), f.family);
+        QFont::insertSubstitution(QString::fromLatin1(kSceneFace.data(), kSceneFace.size()),
+                                  f.family);
         return f;
     }();
     return loaded;
@@ -54,7 +54,9 @@ const Faces& faces() {
 
 QFont sceneFont(const Font& font, double unitsPerPoint) {
     const QString face = QString::fromStdString(font.face);
-    QFont f(face.isEmpty() || face == QLatin1String(kSceneFace) ? faces().family : face);
+    QFont f(face.isEmpty() || face == QLatin1String(kSceneFace.data(), kSceneFace.size())
+                ? faces().family
+                : face);
     const double points = std::clamp(static_cast<double>(font.size), 0.0, kLargestPoints);
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(points * unitsPerPoint))));
     f.setWeight(font.bold ? QFont::Bold : QFont::Normal);
@@ -205,13 +207,6 @@ void ScenePainter::paintStep(QPainter& painter, const draw::FillDisc& step) cons
     painter.drawEllipse(toQRect(step.square));
 }
 
-void ScenePainter::paintStep(QPainter& painter, const draw::StrokeCircle& step) const {
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(toQColor(step.colour), step.width));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(toQRect(step.square));
-}
-
 void ScenePainter::paintStep(QPainter& painter, const draw::StrokeLine& step) const {
     const bool mask = step.blend == draw::Blend::And;
     // Anti-aliased edge pixels would blend instead of AND.
@@ -256,17 +251,14 @@ void ScenePainter::paintStep(QPainter& painter, const draw::DrawPicture& step) c
     if (step.picture != Picture::Burst || m_burst.isNull()) {
         return;
     }
-    const QRectF box = toQRect(step.box);
-    // Scale once to the device pixels the rectangle covers and blit that 1:1: the smoothing
-    // filter then sees every source pixel, and the edges land on whole device pixels.
+    // The painter maps twips to device pixels by a scale and a shift.
     const QTransform toDevice = painter.deviceTransform();
-    const QRectF onDevice = toDevice.mapRect(box);
-    const QRect pixels(
-        QPoint(int(std::lround(onDevice.left())), int(std::lround(onDevice.top()))),
-        QPoint(int(std::lround(onDevice.right())) - 1, int(std::lround(onDevice.bottom())) - 1));
-    if (pixels.isEmpty()) {
+    const PixelRect snapped = picturePixels(step, DeviceScale{toDevice.m11(), toDevice.m22()},
+                                            toDevice.dx(), toDevice.dy());
+    if (snapped.isEmpty()) {
         return;
     }
+    const QRect pixels(snapped.left, snapped.top, snapped.width(), snapped.height());
     painter.drawImage(toDevice.inverted().mapRect(QRectF(pixels)), scaledBurst(pixels.size()));
 }
 

@@ -78,13 +78,10 @@ public:
     /// The colour a scene colour stands for now.
     QColor colour(Colour colour) const;
 
-    const QImage& burst() const { return m_burst; }
-
 private:
     void paintThroughImage(QPainter& painter, const std::vector<draw::Step>& steps) const;
     void paintStep(QPainter& painter, const draw::FillArea& step) const;
     void paintStep(QPainter& painter, const draw::FillDisc& step) const;
-    void paintStep(QPainter& painter, const draw::StrokeCircle& step) const;
     void paintStep(QPainter& painter, const draw::StrokeLine& step) const;
     void paintStep(QPainter& painter, const draw::DrawText& step) const;
     void paintStep(QPainter& painter, const draw::DrawPicture& step) const;

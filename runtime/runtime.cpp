@@ -11,10 +11,11 @@ namespace {
 // An element operation names the element and its kind; arithmetic has neither.
 std::string reportText(const std::string& operation, const std::string& element,
                        const std::string& kind, const std::string& reason) {
+    const std::string opening = std::string(kFatalErrorTitle) + " bei " + operation;
     if (element.empty()) {
-        return "Laufzeitfehler bei " + operation + ": " + reason;
+        return opening + ": " + reason;
     }
-    return "Laufzeitfehler bei " + operation + " von " + element + " (" + kind + "): " + reason;
+    return opening + " von " + element + " (" + kind + "): " + reason;
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 
 namespace u235 {
 
+/// The title of the fatal run-time error's report, and the first word of its text.
+inline constexpr std::string_view kFatalErrorTitle = "Laufzeitfehler";
+
 /// The fatal run-time error. No handler catches it: it stops the running handler at the failing
 /// step and is reported by the platform layer, which then ends the program.
 class FatalError : public std::runtime_error {

@@ -51,32 +51,20 @@ void addShape(std::vector<draw::Step>& steps, const Shape& shape, const ColourTa
     const Rect square = circleOf(shape);
     const Rgb text = colours.table[ColourTable::kWindowText];
     const auto add = [&](draw::Operation op) { steps.push_back({std::move(op), shape.rect}); };
-    const bool outlined = shape.borderStyle != BorderStyle::None && shape.borderWidth > 0;
-    // The outline lies inside the square, no thicker than the radius.
-    const double outline = std::min(pixels(shape.borderWidth), square.width / 2.0);
-    if (outlined && shape.fillStyle == FillStyle::Solid) {
-        // A solid disc inside an outline is a disc in the text colour with a smaller one in the
-        // fill colour on it: two fills, where stroking the outline costs far more.
-        add(draw::FillDisc{square, text});
-        const Rect inner{square.left + outline, square.top + outline, square.width - 2 * outline,
-                         square.height - 2 * outline};
-        add(draw::FillDisc{inner, colours.resolve(shape.fillColor)});
-        return;
-    }
-    // A solid fill hides the back colour completely; painting it first would only tint the
+    // The solid fill hides the back colour completely; painting it first would only tint the
     // anti-aliased rim.
-    if (shape.fillStyle == FillStyle::Solid) {
+    if (shape.borderStyle == BorderStyle::None || shape.borderWidth <= 0) {
         add(draw::FillDisc{square, colours.resolve(shape.fillColor)});
-    } else if (shape.backStyle == BackStyle::Opaque) {
-        add(draw::FillDisc{square, colours.resolve(shape.backColor)});
-    }
-    if (!outlined || outline <= 0) {
         return;
     }
-    const double inset = outline / 2.0;
-    const Rect centreLine{square.left + inset, square.top + inset, square.width - outline,
-                          square.height - outline};
-    add(draw::StrokeCircle{centreLine, outline, text});
+    // The outline lies inside the square, no thicker than the radius. A disc inside an outline
+    // is a disc in the text colour with a smaller one in the fill colour on it: two fills, where
+    // stroking the outline costs far more.
+    const double outline = std::min(pixels(shape.borderWidth), square.width / 2.0);
+    add(draw::FillDisc{square, text});
+    const Rect inner{square.left + outline, square.top + outline, square.width - 2 * outline,
+                     square.height - 2 * outline};
+    add(draw::FillDisc{inner, colours.resolve(shape.fillColor)});
 }
 
 void addLine(std::vector<draw::Step>& steps, const Line& line, const ColourTable& colours) {

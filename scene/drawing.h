@@ -71,14 +71,6 @@ struct FillDisc {
     friend bool operator==(const FillDisc&, const FillDisc&) = default;
 };
 
-/// Stroke the circle inscribed in a square with a pen of that width centred on it, anti-aliased.
-struct StrokeCircle {
-    Rect square;
-    double width = 0;
-    Rgb colour;
-    friend bool operator==(const StrokeCircle&, const StrokeCircle&) = default;
-};
-
 enum class Cap { Flat, Round };
 
 /// How a stroke's pixels combine with those beneath.
@@ -124,7 +116,7 @@ struct DrawPicture {
     friend bool operator==(const DrawPicture&, const DrawPicture&) = default;
 };
 
-using Operation = std::variant<FillArea, FillDisc, StrokeCircle, StrokeLine, DrawText, DrawPicture>;
+using Operation = std::variant<FillArea, FillDisc, StrokeLine, DrawText, DrawPicture>;
 
 /// One operation and what it may touch in twips, so that a front end repainting only part of
 /// the window can pass over it; the background touches everything.

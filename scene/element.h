@@ -35,9 +35,13 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-/// A caption font. Every text of the scene uses one face; the size is in points.
+/// The one face every text of the scene is drawn in; the painting layer maps it to a face it has.
+inline constexpr std::string_view kSceneFace = "MS Sans Serif";
+
+/// A caption font. Every text of the scene uses one face; the size is in points. The defaults
+/// are the scene's default font.
 struct Font {
-    std::string face = "MS Sans Serif";
+    std::string face{kSceneFace};
     float size = 9.75f;
     bool bold = false;
     bool underline = false;
@@ -86,11 +90,11 @@ struct Label {
 };
 
 enum class ShapeKind : std::int16_t { Circle = 3 };
-enum class FillStyle : std::int16_t { Solid = 0, Transparent = 1 };
 enum class BorderStyle : std::int16_t { None = 0, Solid = 1 };
 enum class BackStyle : std::int16_t { Transparent = 0, Opaque = 1 };
 
-/// A windowless figure; in this scene always a circle drawn in the middle of its box.
+/// A windowless figure; in this scene always a circle drawn in the middle of its box, filled
+/// solid (no handler changes its FillStyle, so the scene holds none).
 struct Shape {
     std::string name;
     int layer = 0;
@@ -98,7 +102,6 @@ struct Shape {
     Rect rect;
     bool visible = true;
     Colour fillColor = colours::kBlack;
-    FillStyle fillStyle = FillStyle::Solid;
     BorderStyle borderStyle = BorderStyle::Solid;
     int borderWidth = 1;  // pixels
     BackStyle backStyle = BackStyle::Transparent;

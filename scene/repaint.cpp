@@ -59,8 +59,9 @@ std::vector<PixelRect> changedAreas(const std::vector<draw::Step>& before,
                                     const PixelRect& device) {
     std::vector<PixelRect> areas;
     bool everything = false;
-    // Each step of one list that the other lacks, matched one to one: a step that merely moved
-    // in the painting order is painted again too.
+    // Each step of one list that the other lacks, matched one to one wherever it stands: a step
+    // that merely moved in the painting order counts as unchanged. The layers never change their
+    // order, so steps only appear, go or change; a reordering is not repainted.
     const auto onlyIn = [&](const std::vector<draw::Step>& some,
                             const std::vector<draw::Step>& other) {
         std::vector<bool> matched(other.size(), false);
@@ -86,6 +87,14 @@ std::vector<PixelRect> changedAreas(const std::vector<draw::Step>& before,
         return device.isEmpty() ? std::vector<PixelRect>{} : std::vector<PixelRect>{device};
     }
     return wholeShapes(std::move(areas), after, scale, device);
+}
+
+PixelRect picturePixels(const draw::DrawPicture& step, DeviceScale scale, double offsetX,
+                        double offsetY) {
+    const auto edge = [](double at) { return static_cast<int>(std::lround(at)); };
+    return PixelRect{
+        edge(step.box.left * scale.x + offsetX), edge(step.box.top * scale.y + offsetY),
+        edge(step.box.right() * scale.x + offsetX), edge(step.box.bottom() * scale.y + offsetY)};
 }
 
 bool touches(const draw::Step& step, std::span<const PixelRect> areas, DeviceScale scale) {

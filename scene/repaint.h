@@ -27,6 +27,13 @@ std::vector<PixelRect> changedAreas(const std::vector<draw::Step>& before,
                                     const std::vector<draw::Step>& after, DeviceScale scale,
                                     const PixelRect& device);
 
+/// The whole device pixels a picture fills: each edge of its box on the nearest pixel boundary.
+/// A backend scales the picture once into exactly these and copies it 1:1, so that the smoothing
+/// sees every source pixel and both backends fill the same pixels. The offset is where the scene's
+/// origin lies on the device, in device pixels.
+PixelRect picturePixels(const draw::DrawPicture& step, DeviceScale scale, double offsetX = 0,
+                        double offsetY = 0);
+
 /// Whether a step may paint a pixel of the areas: a partial repaint must carry out exactly the
 /// steps for which this holds.
 bool touches(const draw::Step& step, std::span<const PixelRect> areas, DeviceScale scale);

@@ -7,7 +7,11 @@ namespace u235 {
 namespace {
 
 Font font(float size, bool bold, bool underline = false) {
-    return Font{"MS Sans Serif", size, bold, underline};
+    Font f;
+    f.size = size;
+    f.bold = bold;
+    f.underline = underline;
+    return f;
 }
 
 Label label(int layer, ElementName name, double left, double top, double width, double height,

@@ -7,11 +7,15 @@ even for favicon.ico)."""
 
 import argparse
 import base64
+import html as markup
 import json
 import pathlib
+import re
 import sys
 
 from fontTools.ttLib import TTFont
+
+from characters import strings
 
 # The family under which the page embeds the faces.
 FACE = "U235 Sans"
@@ -41,28 +45,74 @@ def page_parts(paths: list) -> str:
     return "(() => {\n'use strict';\n" + parts + "})();\n"
 
 
+def page_texts(path: pathlib.Path, caption: str) -> dict:
+    """The page's own German texts (web/texts.json), each {name} in them replaced by the text of
+    that name and {caption} by the window's caption, which is the scene's."""
+    texts = json.loads(path.read_text(encoding="utf-8"))
+
+    def fill(value):
+        if isinstance(value, str):
+            names = dict(texts, caption=caption)
+            return re.sub(r"\{(\w+)\}", lambda m: fill(names[m.group(1)]), value)
+        if isinstance(value, list):
+            return [fill(v) for v in value]
+        return {k: fill(v) for k, v in value.items()}
+
+    return fill(texts)
+
+
+def missing_characters(faces: list, texts: list) -> str:
+    """The characters of the texts that a face lacks (white space aside), as one string."""
+    lacking = set()
+    for path in faces:
+        cmap = TTFont(str(path)).getBestCmap()
+        lacking |= {c for text in texts for c in text if not c.isspace() and ord(c) not in cmap}
+    return "".join(sorted(lacking))
+
+
 def main() -> int:
     p = argparse.ArgumentParser(description=__doc__)
     for name in ("template", "style", "module", "regular", "bold", "picture", "icon", "output"):
         p.add_argument("--" + name, type=pathlib.Path, required=True)
     p.add_argument("--script", type=pathlib.Path, nargs="+", required=True,
                    help="the parts of the page's script, in the order they run")
+    p.add_argument("--texts", type=pathlib.Path, required=True,
+                   help="the page's own German texts (web/texts.json)")
+    p.add_argument("--core-facts", type=pathlib.Path, required=True,
+                   help="the window's caption, every text the core shows and the focus frame, as "
+                        "page_facts prints them")
     a = p.parse_args()
+
+    core = json.loads(a.core_facts.read_text(encoding="utf-8"))
+    texts = page_texts(a.texts, core["caption"])
+    # Every text the page can show is drawn with the faces: a character they lack would come from
+    # another font, or nowhere.
+    shown = strings(texts) + [core["caption"]] + core["shown"]
+    lacking = missing_characters([a.regular, a.bold], shown)
+    if lacking:
+        sys.exit(f"assemble.py: the faces lack characters the page shows: {lacking!r}")
 
     fonts = "\n".join(
         "@font-face { font-family: '%s'; font-weight: %d; font-style: normal; "
         "font-display: block; src: url(%s) format('woff2'); }"
         % (FACE, weight, data_url(path, "font/woff2"))
         for weight, path in ((400, a.regular), (700, a.bold)))
-    fonts += "\n:root { --u235-face: '%s'; }" % FACE
+    frame = core["focusFrame"]
+    fonts += ("\n:root { --u235-face: '%s'; --u235-focus-width: %dpx; --u235-focus-inset: %dpx; }"
+              % (FACE, frame["width"], frame["inset"]))
     build = json.dumps({"face": FACE,
-                        "underline": {"regular": underline(a.regular), "bold": underline(a.bold)}})
+                        "underline": {"regular": underline(a.regular), "bold": underline(a.bold)},
+                        "texts": {k: texts[k] for k in ("cannotStart", "problems")}},
+                       ensure_ascii=False)
     page_script = page_parts(a.script).replace(
         "'u235:picture'", "'" + data_url(a.picture, "image/jpeg") + "'", 1)
     if "u235:picture" in page_script:
         sys.exit("assemble.py: the page script does not take the picture")
 
     html = a.template.read_text(encoding="utf-8")
+    # The static texts, which stand even where no script may run.
+    html = html.replace("/*u235:caption*/", markup.escape(core["caption"]))
+    html = re.sub(r"/\*u235:text:(\w+)\*/", lambda m: markup.escape(texts[m.group(1)]), html)
     for mark, text in (("/*u235:icon*/", data_url(a.icon, "image/png")),
                        ("/*u235:fonts*/", fonts),
                        ("/*u235:build*/", inline_script(build)),

@@ -1,5 +1,5 @@
 // The page's side of front_end.cpp: each function hands what the core decided to the page object
-// that page.js gives the module (Module.page), turning C strings into JS ones on the way.
+// that page_start.js gives the module (Module.page), turning C strings into JS ones on the way.
 mergeInto(LibraryManager.library, {
   u235js_form: function (caption, width, height) {
     Module.page.form(UTF8ToString(caption), width, height);
@@ -58,9 +58,6 @@ mergeInto(LibraryManager.library, {
   },
   u235js_fill_disc: function (left, top, size, rgb) {
     Module.page.fillDisc(left, top, size, rgb);
-  },
-  u235js_stroke_circle: function (left, top, size, width, rgb) {
-    Module.page.strokeCircle(left, top, size, width, rgb);
   },
   u235js_stroke_line: function (x1, y1, x2, y2, width, rgb, roundCap) {
     Module.page.strokeLine(x1, y1, x2, y2, width, rgb, roundCap !== 0);

@@ -21,8 +21,10 @@
 #include "drawing.h"
 #include "mask_pen.h"
 #include "repaint.h"
+#include "runtime.h"
 #include "scene.h"
 #include "session.h"
+#include "starting_scene.h"
 
 // The page's side, in canvas_library.js.
 extern "C" {
@@ -47,7 +49,6 @@ void u235js_begin_clip();
 void u235js_end_clip();
 void u235js_fill_area(int rgb);
 void u235js_fill_disc(double left, double top, double size, int rgb);
-void u235js_stroke_circle(double left, double top, double size, double width, int rgb);
 void u235js_stroke_line(double x1, double y1, double x2, double y2, double width, int rgb,
                         int roundCap);
 void u235js_begin_mask(int rgb);
@@ -62,16 +63,6 @@ void u235js_draw_picture(int left, int top, int width, int height);
 
 namespace u235 {
 namespace {
-
-Scene buildScene() {
-#ifdef U235_FAULT_ELEMENT
-    // A test page lacks one element, so that the handler that sets it raises the fatal run-time
-    // error and the page's report can be checked.
-    return makeScene().without(U235_FAULT_ELEMENT);
-#else
-    return makeScene();
-#endif
-}
 
 int packed(Rgb c) {
     return c.red << 16 | c.green << 8 | c.blue;
@@ -128,11 +119,6 @@ public:
     void operator()(const draw::FillDisc& step) const {
         u235js_fill_disc(step.square.left, step.square.top, step.square.width, packed(step.colour));
     }
-    // No shape of the scene table is hollow, but a handler may make one so.
-    void operator()(const draw::StrokeCircle& step) const {
-        u235js_stroke_circle(step.square.left, step.square.top, step.square.width, step.width,
-                             packed(step.colour));
-    }
     void operator()(const draw::StrokeLine& step) const {
         // On paper the mask pen is an ordinary one: printed or saved as PDF, the pixel rows it
         // covers come out as a stack of strips, grey or striped, while its colour (the text's,
@@ -160,14 +146,10 @@ public:
         u235js_end_text();
     }
     void operator()(const draw::DrawPicture& step) const {
-        // The page holds the burst picture only. Whole device pixels, the picture scaled into
-        // them once.
-        const int left = static_cast<int>(std::lround(step.box.left * m_scale.x));
-        const int top = static_cast<int>(std::lround(step.box.top * m_scale.y));
-        const int right = static_cast<int>(std::lround(step.box.right() * m_scale.x));
-        const int bottom = static_cast<int>(std::lround(step.box.bottom() * m_scale.y));
-        if (step.picture == Picture::Burst && right > left && bottom > top) {
-            u235js_draw_picture(left, top, right - left, bottom - top);
+        // The page holds the burst picture only.
+        const PixelRect pixels = picturePixels(step, m_scale);
+        if (step.picture == Picture::Burst && !pixels.isEmpty()) {
+            u235js_draw_picture(pixels.left, pixels.top, pixels.width(), pixels.height());
         }
     }
 
@@ -178,7 +160,7 @@ private:
 
 class FrontEnd {
 public:
-    FrontEnd() : m_session(buildScene(), m_metrics) {}
+    FrontEnd() : m_session(startingScene(), m_metrics) {}
 
     /// Tells the page the window's title and size, its buttons and its texts as the scene table
     /// has them.
@@ -200,14 +182,21 @@ public:
         }
     }
 
-    /// A key pressed at ms; true if it is one of the teacher's keys, which a key held down
-    /// (repeat) carries out once only.
-    bool key(const char* name, double ms, bool repeat) {
-        const std::optional<Playback> playback = playbackForKey(name);
-        if (playback && !repeat) {
-            carryOut(m_session.playback(*playback, wall(ms)));
+    /// A key pressed at ms, with Ctrl, Alt or Meta held (command) or held down (repeat); true if
+    /// it is one of the teacher's keys, which the page then keeps from the browser.
+    bool key(const char* name, double ms, bool command, bool repeat) {
+        const std::optional<Outcome> outcome =
+            m_session.key(KeyPress{name, command, repeat}, wall(ms));
+        if (outcome) {
+            carryOut(*outcome);
         }
-        return playback.has_value();
+        return outcome.has_value();
+    }
+
+    /// The number of the button that takes the focus when the page opens, or -1 for none.
+    int openingFocus() const {
+        const std::optional<ButtonId> button = u235::openingFocus(m_session.scene());
+        return button ? static_cast<int>(*button) : -1;
     }
 
     /// When the page should hand over its time next, or -1 while nothing is due.
@@ -359,8 +348,17 @@ EMSCRIPTEN_KEEPALIVE void u235_click(int button, double ms) {
     u235::frontEnd().click(button, ms);
 }
 
-EMSCRIPTEN_KEEPALIVE int u235_key(const char* key, double ms, int repeat) {
-    return u235::frontEnd().key(key, ms, repeat != 0) ? 1 : 0;
+EMSCRIPTEN_KEEPALIVE int u235_key(const char* key, double ms, int command, int repeat) {
+    return u235::frontEnd().key(key, ms, command != 0, repeat != 0) ? 1 : 0;
+}
+
+// The title of the fatal error's report, for the page to show above the text of u235js_fatal.
+EMSCRIPTEN_KEEPALIVE const char* u235_fatal_title() {
+    return u235::kFatalErrorTitle.data();
+}
+
+EMSCRIPTEN_KEEPALIVE int u235_opening_focus() {
+    return u235::frontEnd().openingFocus();
 }
 
 EMSCRIPTEN_KEEPALIVE double u235_wake_at() {

@@ -6,7 +6,8 @@
 
 /* global createCanvasBackend, createControls */
 
-// What the build read from the faces: their family and where each weight underlines.
+// What the build read from the faces (their family and where each weight underlines) and the
+// page's texts that the script shows.
 const build = JSON.parse(document.getElementById('u235-build').textContent);
 const kPicture = 'u235:picture';
 
@@ -60,26 +61,9 @@ const page = {
   },
 };
 
-// What a teacher reads when the page cannot start: what went wrong, and what to do.
-const kCannotStart = 'Die Animation kann hier nicht starten';
-const kReload = 'Abhilfe: die Datei neu herunterladen (oder neu erzeugen) und direkt im ' +
-                'Browser öffnen; hilft das nicht, einen anderen aktuellen Browser versuchen.';
-const kProblems = {
-  webAssembly: [
-    'Dieser Browser oder dieser Ort lässt kein WebAssembly zu, das die Animation braucht: ' +
-    'Manche Lernplattformen und Webserver verbieten es mit ihren Sicherheitsregeln ' +
-    '(Content-Security-Policy), manche Browser sind so eingestellt.',
-    'Abhilfe: die Datei herunterladen und direkt im Browser öffnen (Doppelklick), oder die ' +
-    'Verwaltung der Plattform bitten, WebAssembly für diese Seite zu erlauben (in der ' +
-    'Content-Security-Policy: script-src \'wasm-unsafe-eval\').',
-  ],
-  module: ['Das Programm der Animation (WebAssembly) ließ sich nicht laden: Die Datei ist ' +
-           'wohl beschädigt oder unvollständig.', kReload],
-  faces: ['Die Schrift der Animation ließ sich nicht laden: Die Datei ist wohl beschädigt ' +
-          'oder unvollständig.', kReload],
-  picture: ['Das Bild der Explosion ließ sich nicht laden: Die Datei ist wohl beschädigt ' +
-            'oder unvollständig.', kReload],
-};
+// What a teacher reads when the page cannot start: what went wrong, and what to do, by the part
+// that failed. The build writes them from web/texts.json.
+const {cannotStart: kCannotStart, problems: kProblems} = build.texts;
 
 // A part of the start that failed, by its name in kProblems.
 class StartProblem extends Error {

@@ -183,7 +183,7 @@ TEST_F(WallClockTest, SlowMotionStretchesTheTimeBetweenTicksNotTheirNumber) {
     runTo(kCapture);
     EXPECT_EQ(timesOf(EventSource::Timer1).size(), 175u) << "the capture, four times later";
     EXPECT_EQ(m_clock.now(), 2800);
-    // Back to the specified pace from here; never faster, never slower than an eighth.
+    // Back to the normal pace from here; never faster, never slower than an eighth.
     EXPECT_EQ(m_clock.setSlowdown(1, kCapture), 1);
     EXPECT_EQ(m_clock.wakeAt(), std::optional<std::int64_t>(kCapture + 1200));
     EXPECT_EQ(m_clock.setSlowdown(0, kCapture), 1);

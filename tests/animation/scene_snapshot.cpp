@@ -48,7 +48,6 @@ struct Describe {
     std::string operator()(const Shape& s) const {
         return rect(s.rect) + " " + flag("visible", s.visible) + " fill " + colour(s.fillColor) +
                " layer " + std::to_string(s.layer) + " style " +
-               std::to_string(static_cast<int>(s.fillStyle)) + "/" +
                std::to_string(static_cast<int>(s.borderStyle)) + "/" +
                std::to_string(s.borderWidth) + "/" + std::to_string(static_cast<int>(s.backStyle)) +
                " back " + colour(s.backColor);

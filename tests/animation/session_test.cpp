@@ -2,6 +2,7 @@
 #include "session.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -148,26 +149,73 @@ TEST_F(SessionTest, DamageIsTheWholeDeviceFirstThenOnlyWhatChanged) {
               std::vector<PixelRect>{larger});
 }
 
-TEST(PlaybackKeyTest, TheTeachersKeysAndNoOthers) {
-    const std::pair<std::string_view, std::optional<Playback>> cases[] = {
-        {"p", Playback::TogglePause},
-        {"P", Playback::TogglePause},
-        {"k", Playback::TogglePause},
-        {"K", Playback::TogglePause},
-        {"ArrowRight", Playback::Step},
-        {"PageDown", Playback::Step},
-        {"-", Playback::Slower},
-        {"+", Playback::Faster},
-        {" ", std::nullopt},
-        {"Enter", std::nullopt},
-        {"Tab", std::nullopt},
-        {"ArrowLeft", std::nullopt},
-        {"PageUp", std::nullopt},
-        {"x", std::nullopt},
-        {"", std::nullopt},
+// The keys that keep their meaning beside the teacher's: the buttons' keys, the browser's and
+// the desktop's own, and every key pressed with Ctrl, Alt or Meta (Ctrl+P prints).
+TEST(PlaybackKeyTest, LeavesEveryOtherKeyToThePlatform) {
+    for (const std::string_view key : {" ", "Enter", "Tab", "Escape", "F11", "F5", "ArrowLeft",
+                                       "ArrowUp", "ArrowDown", "PageUp", "Home", "End", "x", ""}) {
+        EXPECT_EQ(playbackForKey(KeyPress{key}), std::nullopt) << "key \"" << key << '"';
+    }
+    for (const KeyBinding& b : teacherKeys()) {
+        EXPECT_EQ(playbackForKey(KeyPress{b.key, true}), std::nullopt)
+            << "with Ctrl, Alt or Meta: \"" << b.key << '"';
+        EXPECT_EQ(playbackForKey(KeyPress{b.key, false, true}), b.playback)
+            << "a repeat is still the key: \"" << b.key << '"';
+    }
+}
+
+// Each command has a key, and a letter acts alike with Caps Lock on.
+TEST(PlaybackKeyTest, ReachesEveryCommandWhateverTheLettersCase) {
+    for (const Playback command :
+         {Playback::TogglePause, Playback::Step, Playback::Slower, Playback::Faster}) {
+        EXPECT_TRUE(std::ranges::any_of(teacherKeys(), [&](const KeyBinding& b) {
+            return b.playback == command;
+        })) << static_cast<int>(command);
+    }
+    for (const KeyBinding& b : teacherKeys()) {
+        if (b.key.size() == 1 && std::isalpha(static_cast<unsigned char>(b.key[0]))) {
+            const char other[] = {
+                static_cast<char>(std::islower(b.key[0]) ? std::toupper(b.key[0])
+                                                         : std::tolower(b.key[0])),
+                '\0'};
+            EXPECT_EQ(playbackForKey(KeyPress{other}), b.playback) << b.key;
+        }
+    }
+}
+
+// A key held down sends repeats: the session takes them from the platform but acts once.
+TEST_F(SessionTest, ATeachersKeyHeldDownActsOnceAndOtherKeysAreNotTaken) {
+    m_session.click(ButtonId::Command1, 0);
+    const struct {
+        KeyPress key;
+        bool taken;
+        bool paused;  // afterwards
+        int slowdown;
+    } presses[] = {
+        {{"p"}, true, true, 1},
+        {{"p", false, true}, true, true, 1},  // held: still paused, not resumed
+        {{"p", false, true}, true, true, 1},
+        {{"p", true}, false, true, 1},  // Ctrl+P prints
+        {{"-"}, true, true, 2},
+        {{"-", false, true}, true, true, 2},  // held: once, not down to an eighth
+        {{"k"}, true, false, 2},
+        {{"x"}, false, false, 2},
     };
-    for (const auto& [key, playback] : cases) {
-        EXPECT_EQ(playbackForKey(key), playback) << "key \"" << key << '"';
+    std::int64_t at = 0;
+    for (const auto& press : presses) {
+        at += 10;
+        const std::optional<Outcome> outcome = m_session.key(press.key, at);
+        const std::string what = std::string(press.key.key) +
+                                 (press.key.command ? " command" : "") +
+                                 (press.key.repeat ? " repeat" : "");
+        EXPECT_EQ(outcome.has_value(), press.taken) << what;
+        EXPECT_EQ(m_session.clock().paused(), press.paused) << what;
+        EXPECT_EQ(m_session.clock().slowdown(), press.slowdown) << what;
+        if (press.key.repeat) {
+            ASSERT_TRUE(outcome);
+            EXPECT_EQ(outcome->handled, 0) << what;
+            EXPECT_FALSE(outcome->statusChanged) << what;
+        }
     }
 }
 
@@ -235,7 +283,7 @@ TEST_F(SessionTest, SlowMotionStretchesTheTimeBetweenTheSameTicks) {
     EXPECT_EQ(runTo(kCapture - 1), 174);
     EXPECT_EQ(runTo(kCapture), 1);
     EXPECT_EQ(m_session.scene().find<Label>(names::Label2)->caption, "236");
-    // Never slower than an eighth, never faster than specified.
+    // Never slower than an eighth, never faster than the normal pace.
     for (int i = 0; i < 5; ++i) {
         m_session.playback(Playback::Slower, m_now);
     }
@@ -288,7 +336,7 @@ TEST_F(SessionTest, TheStatusLineIsReportedOnceAndPaintedOnlyWhileThere) {
     EXPECT_FALSE(m_session.advanceTo(100).statusChanged) << "said once";
     EXPECT_TRUE(m_session.playback(Playback::TogglePause, 200).statusChanged);
     EXPECT_EQ(m_session.status(), "");
-    EXPECT_EQ(m_session.steps(), plain) << "at the specified pace the scene is as ever";
+    EXPECT_EQ(m_session.steps(), plain) << "at the normal pace the scene is as ever";
 }
 
 // True if two rectangles in twips share any area.

@@ -102,21 +102,14 @@ TEST_F(DrawingSteps, DrawACircleFromTheShorterSideWithItsOutlineInside) {
     EXPECT_DOUBLE_EQ(of<draw::FillDisc>(names::Shape7).at(0).square.width, 1620);
 }
 
-TEST_F(DrawingSteps, KeepAnOutlineInsideATransparentCircleAndNoThickerThanItsRadius) {
-    auto* shape = m_scene.find<Shape>(names::Shape6);
-    shape->fillStyle = FillStyle::Transparent;
-    shape->backStyle = BackStyle::Transparent;
-    auto rings = of<draw::StrokeCircle>(names::Shape6);
-    ASSERT_EQ(rings.size(), 1u);
-    EXPECT_TRUE(of<draw::FillDisc>(names::Shape6).empty());
-    EXPECT_EQ(rings[0].width, 2 * kPixel);
-    EXPECT_EQ(rings[0].square, (Rect{217.5 + kPixel, 5040 + kPixel, 270, 270}));
-
-    shape->borderWidth = 100;  // 1500 twips, far beyond the radius of 150
-    rings = of<draw::StrokeCircle>(names::Shape6);
-    ASSERT_EQ(rings.size(), 1u);
-    EXPECT_EQ(rings[0].width, 150);
-    EXPECT_EQ(rings[0].square, (Rect{217.5 + 75, 5115, 150, 150}));
+TEST_F(DrawingSteps, KeepAnOutlineNoThickerThanTheCirclesRadius) {
+    // 100 pixels are 1500 twips, far beyond the neutron's radius of 150: the outline fills the
+    // disc and leaves nothing of the fill colour.
+    m_scene.find<Shape>(names::Shape6)->borderWidth = 100;
+    const auto discs = of<draw::FillDisc>(names::Shape6);
+    ASSERT_EQ(discs.size(), 2u);
+    EXPECT_EQ(discs[0].square, (Rect{217.5, 5040, 300, 300}));
+    EXPECT_EQ(discs[1].square, (Rect{367.5, 5190, 0, 0}));
 }
 
 TEST_F(DrawingSteps, StrokeLinesWithRoundEndsAndTheMaskPenAsAnAnd) {

@@ -20,8 +20,8 @@ test('the keyboard presses the focused button and Tab moves between the enabled 
     assert.equal(await focused(page), 'Command1', 'Start has the focus after loading');
     assert.equal(await page.evaluate(() => {
       const style = getComputedStyle(document.getElementById('Command1'));
-      return `${style.outlineStyle} ${style.outlineWidth}`;
-    }), 'solid 2px', 'a focus frame shows on Start');
+      return `${style.outlineStyle} ${style.outlineWidth} ${style.outlineOffset}`;
+    }), 'solid 2px -5px', 'a focus frame shows on Start, 3 pixels inside its edge');
     await page.keyboard.press('Tab');
     assert.notEqual(await focused(page), 'Command2', 'the disabled Ende takes no focus');
     await page.keyboard.press('Shift+Tab');

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace u235 {
+
+/// The frame that marks the push button with the focus, in every front end: a dark frame of
+/// kWidth pixels whose outer edge lies kInset pixels inside the button's edge, in
+/// device-independent pixels (a CSS pixel in the page). It shows whenever the button has the
+/// focus, so that a pupil sees at a glance which button Space or Enter would press.
+struct FocusFrame {
+    static constexpr int kWidth = 2;
+    static constexpr int kInset = 3;
+};
+
+}  // namespace u235
