@@ -30,7 +30,7 @@ std::vector<ButtonId> tabOrder(const Scene& scene) {
         const auto* b = scene.find<CommandButton>(elementOf(button));
         return b ? int{b->tabIndex} : std::numeric_limits<int>::max();
     };
-    // Not std::ranges: the browser build's libc++ 14 lacks its algorithms.
+    // Emscripten's standard library has no std::ranges algorithms.
     std::stable_sort(order.begin(), order.end(),
                      [&](ButtonId a, ButtonId b) { return tabIndex(a) < tabIndex(b); });
     return order;

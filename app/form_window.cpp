@@ -90,14 +90,15 @@ QPushButton* FormWindow::makeButton(const CommandButton& model) {
 }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
-    // Enter presses the focused button as Space does; a plain window has no default button.
+    // Enter presses the focused button as Space does; a plain window has no default button. The
+    // keypad's Enter comes with the keypad's modifier.
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (playbackKey(*key)) {
             return true;
         }
         auto* button = qobject_cast<QPushButton*>(watched);
-        if (button && key->modifiers() == Qt::NoModifier &&
+        if (button && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
             (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             if (button->isEnabled() && !key->isAutoRepeat()) {
                 button->click();

@@ -97,14 +97,6 @@ function createCanvasBackend({canvas, picture, font, underline}) {
       context.fill();
     },
 
-    strokeCircle(left, top, size, width, rgb) {
-      inTwips();
-      context.strokeStyle = cssColour(rgb);
-      context.lineWidth = width;
-      circlePath(left, top, size);
-      context.stroke();
-    },
-
     strokeLine(x1, y1, x2, y2, width, rgb, roundCap) {
       inTwips();
       context.strokeStyle = cssColour(rgb);

@@ -30,6 +30,7 @@ function createControls({font, onFirstPaint}) {
   const framed = window.self !== window.top;
 
   let core = null;
+  const buttons = [];  // by the core's number for each
   let ended = false;
   let origin = 0;  // performance.now() when the core's wall clock read 0
   let frameRequest = 0;
@@ -75,6 +76,7 @@ function createControls({font, onFirstPaint}) {
         button.type = 'button';
         button.id = name;
         button.addEventListener('click', () => click(index));
+        buttons[index] = button;
         // Holding Enter presses the button once, as on the desktop, not again and again.
         button.addEventListener('keydown', (event) => {
           if (event.key === 'Enter' && event.repeat) {
@@ -173,12 +175,12 @@ function createControls({font, onFirstPaint}) {
   }
 
   function focusFirstButton() {
-    buttonBox.querySelector('button:not(:disabled)')?.focus({preventScroll: true});
+    buttons[core._u235_opening_focus()]?.focus({preventScroll: true});
   }
 
-  // The focus starts on the enabled button that comes first in the tab order, as in the desktop
-  // window: at load in a window of its own, and in a frame as soon as a pupil clicks or taps into
-  // it, so that Space and Enter work at once.
+  // The focus starts on the button the core names, as in the desktop window: at load in a window
+  // of its own, and in a frame as soon as a pupil clicks or taps into it, so that Space and Enter
+  // work at once.
   function takeOpeningFocus() {
     if (!framed) {
       focusFirstButton();
@@ -208,13 +210,14 @@ function createControls({font, onFirstPaint}) {
   }
 
   // The teacher's keys (pause, step, slow motion) wherever the focus is; the core says which
-  // keys they are. With Ctrl, Alt or Meta a key is the browser's.
+  // keys they are, what Ctrl, Alt or Meta do to them and what a key held down does.
   function onKey(event) {
-    if (ended || !core || event.ctrlKey || event.altKey || event.metaKey) {
+    if (ended || !core) {
       return;
     }
-    if (core.ccall('u235_key', 'number', ['string', 'number', 'number'],
-                   [event.key, wallTime(), event.repeat ? 1 : 0])) {
+    const command = event.ctrlKey || event.altKey || event.metaKey;
+    if (core.ccall('u235_key', 'number', ['string', 'number', 'number', 'number'],
+                   [event.key, wallTime(), command ? 1 : 0, event.repeat ? 1 : 0])) {
       event.preventDefault();
       requestFrame();
     }

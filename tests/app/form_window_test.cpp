@@ -2,6 +2,7 @@
 #include "form_window.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -175,6 +176,91 @@ TEST_F(FormWindowTest, TheTeachersKeysPauseStepAndSlowTheRun) {
     QTest::keyClick(end(), Qt::Key_Plus, Qt::KeypadModifier);
     EXPECT_EQ(clock().slowdown(), 1);
     EXPECT_EQ(m_window->session().status(), "");
+}
+
+// A key sent as the platform sends it: with its text, and repeated while held down.
+void press(QWidget* target, Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = {},
+           bool repeat = false) {
+    QKeyEvent event(QEvent::KeyPress, key, modifiers, text, repeat);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+// A key held down sends repeats; the teacher's keys and Enter act once for it. With Ctrl, Alt or
+// Meta a key is the desktop's, even where the platform reports its letter (Alt+P does on X11).
+TEST_F(FormWindowTest, AKeyHeldDownActsOnceAndOneWithCtrlAltOrMetaNotAtAll) {
+    QTest::keyClick(start(), Qt::Key_Space);
+    ASSERT_EQ(m_window->session().animation().tickCount(), std::optional<std::int16_t>(0));
+    const struct {
+        const char* what;
+        Qt::Key key;
+        const char* text;
+        Qt::KeyboardModifiers modifiers;
+        bool repeat;
+        bool paused;  // afterwards
+        int slowdown;
+        int handled;  // handlers run by the key
+    } keys[] = {
+        {"Ctrl+P", Qt::Key_P, "p", Qt::ControlModifier, false, false, 1, 0},
+        {"Alt+P", Qt::Key_P, "p", Qt::AltModifier, false, false, 1, 0},
+        {"Meta+P", Qt::Key_P, "p", Qt::MetaModifier, false, false, 1, 0},
+        {"P", Qt::Key_P, "p", {}, false, true, 1, 0},
+        {"P held", Qt::Key_P, "p", {}, true, true, 1, 0},
+        {"P held on", Qt::Key_P, "p", {}, true, true, 1, 0},
+        {"Right", Qt::Key_Right, "", {}, false, true, 1, 1},
+        {"Right held", Qt::Key_Right, "", {}, true, true, 1, 0},
+        {"Ctrl+Right", Qt::Key_Right, "", Qt::ControlModifier, false, true, 1, 0},
+        {"-", Qt::Key_Minus, "-", {}, false, true, 2, 0},
+        {"- held", Qt::Key_Minus, "-", {}, true, true, 2, 0},
+        {"Alt+-", Qt::Key_Minus, "-", Qt::AltModifier, false, true, 2, 0},
+        {"+ with Shift", Qt::Key_Plus, "+", Qt::ShiftModifier, false, true, 1, 0},
+        {"Enter", Qt::Key_Return, "\r", {}, false, true, 1, 1},
+        {"Enter held", Qt::Key_Return, "\r", {}, true, true, 1, 0},
+        {"keypad Enter", Qt::Key_Enter, "\r", Qt::KeypadModifier, false, true, 1, 1},
+    };
+    for (const auto& k : keys) {
+        QSignalSpy finished(m_window.get(), &FormWindow::handlerFinished);
+        const std::int16_t before = m_window->session().animation().tickCount().value_or(0);
+        press(start(), k.key, QString::fromLatin1(k.text), k.modifiers, k.repeat);
+        EXPECT_EQ(clock().paused(), k.paused) << k.what;
+        EXPECT_EQ(clock().slowdown(), k.slowdown) << k.what;
+        EXPECT_EQ(finished.count(), k.handled) << k.what;
+        if (k.handled == 0) {
+            EXPECT_EQ(m_window->session().animation().tickCount().value_or(0), before) << k.what;
+        }
+    }
+}
+
+// The window sleeps until the session's next tick, in the session's time: never longer (the run
+// would lag), never a timer of its own per tick, and not at all while paused.
+TEST_F(FormWindowTest, TheWakeUpTimerWaitsForTheNextTickOnly) {
+    std::int64_t now = 5000;
+    m_window =
+        std::make_unique<FormWindow>(makeScene(), loadBurstPicture(), [&now] { return now; });
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+
+    QTest::mouseClick(start(), Qt::LeftButton);
+    ASSERT_TRUE(wake()->isActive());
+    EXPECT_EQ(wake()->interval(), 16) << "the first tick of phase 1";
+    now += 10;
+    m_window->wake();
+    EXPECT_EQ(wake()->interval(), 6) << "woken early, it sleeps the rest";
+    now += 40;  // late: the session catches up and counts from the tick it delivered last
+    m_window->wake();
+    EXPECT_EQ(wake()->interval(), static_cast<int>(*m_window->session().wakeAt() - now));
+    EXPECT_LE(wake()->interval(), 16);
+
+    press(start(), Qt::Key_Minus, QStringLiteral("-"));
+    press(start(), Qt::Key_Minus, QStringLiteral("-"));
+    EXPECT_EQ(wake()->interval(), static_cast<int>(*m_window->session().wakeAt() - now));
+    EXPECT_GT(wake()->interval(), 16) << "slow motion stretches the sleep";
+
+    press(start(), Qt::Key_P, QStringLiteral("p"));
+    EXPECT_FALSE(wake()->isActive());
+    const std::int16_t ticks = *m_window->session().animation().tickCount();
+    press(start(), Qt::Key_Right, QString());
+    EXPECT_EQ(*m_window->session().animation().tickCount(), ticks + 1);
+    EXPECT_FALSE(wake()->isActive()) << "a step while paused wakes nothing";
 }
 
 }  // namespace
