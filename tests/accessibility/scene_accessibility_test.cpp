@@ -526,6 +526,7 @@ TEST_F(SceneAccessibilityTest, AWholeRunReadsEachPhaseAndTellsEachEventOnce) {
         }
         const std::vector<Child> children = childrenOf(form);
         std::vector<QAccessible::Role> roles;
+        roles.reserve(children.size());
         for (const Child& child : children) {
             roles.push_back(child.role);
         }
