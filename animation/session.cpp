@@ -54,7 +54,8 @@ Session::Session(Scene scene, const TextMetrics& metrics)
       m_metrics(metrics),
       m_animation(m_scene, *this),
       m_clock(m_scene, [this](EventSource event) { dispatch(event); }),
-      m_published(m_scene.elements()) {}
+      m_published(m_scene.elements()),
+      m_readings(readingsOf(m_scene)) {}
 
 Session::~Session() = default;
 
@@ -64,11 +65,18 @@ void Session::dispatch(EventSource event) {
     }
     m_steps.reset();
     ++m_handled;
+    // What a pupil sees happen is told from what the handler did to the scene.
+    const Stage before = stageOf(m_scene);
     try {
         m_animation.handle(event);
     } catch (const FatalError& error) {
         m_ended = true;
         m_fatal = error.what();
+        return;
+    }
+    if (std::optional<std::string> said =
+            eventText(m_scene, before, event == EventSource::Command1)) {
+        m_announcements.push_back(std::move(*said));
     }
 }
 
@@ -92,6 +100,13 @@ Outcome Session::outcome() {
         m_status = std::move(status);
         m_steps.reset();
         result.statusChanged = true;
+    }
+    result.announcements = std::exchange(m_announcements, {});
+    if (result.handled > 0) {
+        if (std::vector<Reading> readings = readingsOf(m_scene); readings != m_readings) {
+            m_readings = std::move(readings);
+            result.readingsChanged = true;
+        }
     }
     const auto& now = m_scene.elements();
     for (std::size_t i = 0; i < now.size(); ++i) {

@@ -10,6 +10,7 @@
 
 #include "animation.h"
 #include "clock.h"
+#include "description.h"
 #include "device.h"
 #include "drawing.h"
 #include "scene.h"
@@ -59,6 +60,12 @@ struct Outcome {
     std::optional<std::string> fatal;
     /// The status line changed: the front end tells the screen reader its new text, once.
     bool statusChanged = false;
+    /// What a sighted pupil just saw happen, in German, in order: the front end has a screen
+    /// reader say each once, without moving the focus. Empty on plain ticks and at rest.
+    std::vector<std::string> announcements;
+    /// The summary, the picture's text alternative or a nuclide's name changed: the front end
+    /// takes readings() anew.
+    bool readingsChanged = false;
 };
 
 /// The program between a front end and the scene: it owns the scene, Form1's handlers, the one
@@ -97,6 +104,12 @@ public:
     /// Where the status line stands, in twips, and its font: the scene's default font.
     Rect statusBox() const;
     static const Font& statusFont();
+
+    /// A short German summary of what the scene shows now, for a screen reader.
+    std::string summary() const { return summaryOf(m_scene); }
+    /// What a screen reader reads beyond the labels (the summary, the picture's alternative, the
+    /// nuclides' names), as the last outcome left it.
+    const std::vector<Reading>& readings() const { return m_readings; }
 
     /// When the front end should hand over its time next; empty while nothing is due (at rest,
     /// paused, or ended): nothing runs then.
@@ -138,6 +151,8 @@ private:
     std::optional<std::string> m_fatal;
     std::vector<Element> m_published;  // the controls as the last outcome left them
     std::string m_status;              // the status line as the last outcome left it
+    std::vector<Reading> m_readings;   // what a screen reader reads, as the last outcome left it
+    std::vector<std::string> m_announcements;  // events not yet reported
     mutable std::optional<std::vector<draw::Step>> m_steps;
     std::optional<Painted> m_painted;
 };

@@ -196,6 +196,7 @@ void FormWindow::carryOut(const Outcome& outcome) {
     if (outcome.statusChanged) {
         m_accessibility->setStatus(m_session.status(), m_session.statusBox());
     }
+    m_accessibility->announce(outcome.announcements);
     if (outcome.handled > 0 || outcome.statusChanged) {
         m_accessibility->sceneChanged();
     }

@@ -1,6 +1,7 @@
 #include "scene_accessibility.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <mutex>
 #include <string_view>
@@ -9,6 +10,8 @@
 #include <QHash>
 #include <QWidget>
 #include <QWindow>
+
+#include "description.h"
 
 namespace u235 {
 
@@ -44,10 +47,7 @@ public:
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return m_owner.screenRect(label().rect); }
-    QAccessible::Role role() const override {
-        return label().name == SceneAccessibility::kStatusName ? QAccessible::StatusBar
-                                                               : QAccessible::StaticText;
-    }
+    QAccessible::Role role() const override { return m_owner.role(m_index); }
 
     QAccessible::State state() const override {
         QAccessible::State state;
@@ -114,9 +114,19 @@ QAccessibleInterface* sceneWindowFactory(const QString&, QObject* object) {
     return new SceneWindowAccessible(widget);  // owned by Qt's accessibility cache
 }
 
+// The labels that stand for what the core reads, as it reads them now.
+void updateReadings(std::vector<Label>& labels, const std::vector<Reading>& readings) {
+    for (std::size_t i = 0; i < labels.size() && i < readings.size(); ++i) {
+        labels[i].caption = readings[i].text;
+        labels[i].rect = readings[i].box;
+        labels[i].visible = readings[i].shown;
+        labels[i].layer = readings[i].layer;
+    }
+}
+
 // Qt drops the event unless an assistive technology listens.
-void announce(QAccessible::Id id, QAccessible::Event type,
-              std::vector<SceneAccessibility::Announcement>& announced) {
+void send(QAccessible::Id id, QAccessible::Event type,
+          std::vector<SceneAccessibility::Announcement>& announced) {
     QAccessibleInterface* iface = QAccessible::accessibleInterface(id);
     if (!iface) {
         return;
@@ -133,15 +143,31 @@ SceneAccessibility::SceneAccessibility(QWidget& window, const Scene& scene)
     static std::once_flag installed;
     std::call_once(installed, [] { QAccessible::installFactory(sceneWindowFactory); });
 
-    m_status.name = kStatusName;
-    m_status.visible = false;
-    m_status.tabIndex = std::numeric_limits<std::int16_t>::max();
     for (const Element& element : m_scene.elements()) {
-        if (const auto* label = std::get_if<Label>(&element)) {
-            m_labels.push_back(label);
+        const auto* label = std::get_if<Label>(&element);
+        // A nuclide's labels are read as its one name.
+        if (label && !isNuclideLabel(label->name)) {
+            add(label, label->name == kTitleLabel ? QAccessible::Heading : QAccessible::StaticText,
+                label->tabIndex);
         }
     }
-    m_labels.push_back(&m_status);
+    const std::vector<Reading> readings = readingsOf(m_scene);
+    // Their number never changes, so the pointers to them hold.
+    m_readings.resize(readings.size());
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        static constexpr std::array<QAccessible::Role, 3> kRoles = {
+            QAccessible::Paragraph, QAccessible::Graphic, QAccessible::StaticText};
+        m_readings[i].name = readings[i].id;
+        add(&m_readings[i], kRoles.at(static_cast<std::size_t>(readings[i].role)),
+            readings[i].order);
+    }
+    updateReadings(m_readings, readings);
+    m_status.name = kStatusName;
+    m_status.visible = false;
+    add(&m_status, QAccessible::StatusBar, std::numeric_limits<double>::max());
+    m_notice.name = kNoticeName;
+    m_notice.visible = false;
+    add(&m_notice, QAccessible::Notification, std::numeric_limits<double>::infinity());
     for (const Label* label : m_labels) {
         m_announced.push_back({label->visible,
                                label->visible ? std::optional(label->caption) : std::nullopt,
@@ -152,6 +178,12 @@ SceneAccessibility::SceneAccessibility(QWidget& window, const Scene& scene)
         m_ids.push_back(QAccessible::registerAccessibleInterface(new LabelAccessible(*this, i)));
     }
     servedWindows().insert(&m_window, this);
+}
+
+void SceneAccessibility::add(const Label* label, QAccessible::Role role, double order) {
+    m_labels.push_back(label);
+    m_roles.push_back(role);
+    m_orders.push_back(order);
 }
 
 SceneAccessibility::~SceneAccessibility() {
@@ -166,34 +198,66 @@ SceneAccessibility* SceneAccessibility::of(const QObject* window) {
 }
 
 std::vector<SceneAccessibility::Announcement> SceneAccessibility::sceneChanged() {
+    updateReadings(m_readings, readingsOf(m_scene));
     std::vector<Announcement> announced;
     for (std::size_t i = 0; i < m_labels.size(); ++i) {
-        const Label& now = *m_labels[i];
-        Announced& then = m_announced[i];
-        if (now.visible != then.visible) {
-            // A screen reader keeps the names it has read (AT-SPI clients cache them until told
-            // otherwise), so a label renamed while hidden must be renamed before it reappears,
-            // or the old caption is read. Its place is always asked afresh.
-            if (now.visible && then.caption && *then.caption != now.caption) {
-                announce(m_ids[i], QAccessible::NameChanged, announced);
-            }
-            announce(m_ids[i], now.visible ? QAccessible::ObjectShow : QAccessible::ObjectHide,
-                     announced);
-        } else if (now.visible) {
-            if (now.caption != then.caption) {
-                announce(m_ids[i], QAccessible::NameChanged, announced);
-            }
-            if (now.rect != then.rect) {
-                announce(m_ids[i], QAccessible::LocationChanged, announced);
-            }
+        if (m_labels[i] == &m_notice) {
+            continue;
         }
-        then.visible = now.visible;
-        then.rect = now.rect;
-        if (now.visible) {
-            then.caption = now.caption;
+        told(i, announced);
+    }
+    if (m_noticePending) {
+        m_noticePending = false;
+        // Shown anew for every event, also one that says what the last said (Nochmal twice):
+        // a screen reader speaks a notification as it shows.
+        const std::size_t i = m_labels.size() - 1;
+        if (m_announced[i].caption && *m_announced[i].caption != m_notice.caption) {
+            send(m_ids[i], QAccessible::NameChanged, announced);
         }
+        send(m_ids[i], QAccessible::ObjectShow, announced);
+        m_announced[i] = {true, m_notice.caption, m_notice.rect};
     }
     return announced;
+}
+
+void SceneAccessibility::told(std::size_t i, std::vector<Announcement>& announced) {
+    const Label& now = *m_labels[i];
+    Announced& then = m_announced[i];
+    if (now.visible != then.visible) {
+        // A screen reader keeps the names it has read (AT-SPI clients cache them until told
+        // otherwise), so a label renamed while hidden must be renamed before it reappears,
+        // or the old caption is read. Its place is always asked afresh.
+        if (now.visible && then.caption && *then.caption != now.caption) {
+            send(m_ids[i], QAccessible::NameChanged, announced);
+        }
+        send(m_ids[i], now.visible ? QAccessible::ObjectShow : QAccessible::ObjectHide, announced);
+    } else if (now.visible) {
+        if (now.caption != then.caption) {
+            send(m_ids[i], QAccessible::NameChanged, announced);
+        }
+        if (now.rect != then.rect) {
+            send(m_ids[i], QAccessible::LocationChanged, announced);
+        }
+    }
+    then.visible = now.visible;
+    then.rect = now.rect;
+    if (now.visible) {
+        then.caption = now.caption;
+    }
+}
+
+void SceneAccessibility::announce(const std::vector<std::string>& events) {
+    if (events.empty()) {
+        return;
+    }
+    // Events come one to a handler; should a late front end catch up over two, both are said.
+    std::string text;
+    for (const std::string& event : events) {
+        text += (text.empty() ? "" : " ") + event;
+    }
+    m_notice.caption = std::move(text);
+    m_notice.visible = true;
+    m_noticePending = true;
 }
 
 void SceneAccessibility::setStatus(const std::string& text, const Rect& twips) {
@@ -213,7 +277,7 @@ QAccessible::Id SceneAccessibility::labelId(std::string_view name) const {
 
 std::vector<QAccessibleInterface*> SceneAccessibility::children() const {
     struct Child {
-        int tabIndex;
+        double order;
         QAccessibleInterface* iface;
     };
     std::vector<Child> children;
@@ -222,7 +286,7 @@ std::vector<QAccessibleInterface*> SceneAccessibility::children() const {
             continue;
         }
         if (QAccessibleInterface* iface = QAccessible::accessibleInterface(m_ids[i])) {
-            children.push_back({m_labels[i]->tabIndex, iface});
+            children.push_back({m_orders[i], iface});
         }
     }
     for (const Element& element : m_scene.elements()) {
@@ -236,10 +300,10 @@ std::vector<QAccessibleInterface*> SceneAccessibility::children() const {
             continue;
         }
         if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button)) {
-            children.push_back({model->tabIndex, iface});
+            children.push_back({static_cast<double>(model->tabIndex), iface});
         }
     }
-    std::ranges::stable_sort(children, {}, &Child::tabIndex);
+    std::ranges::stable_sort(children, {}, &Child::order);
     std::vector<QAccessibleInterface*> ordered;
     ordered.reserve(children.size());
     for (const Child& child : children) {

@@ -18,9 +18,12 @@ namespace u235 {
 
 /// Makes a window whose texts are painted from a scene readable by screen readers. The labels are
 /// no widgets, so on their own they would be invisible to assistive technology: here every
-/// visible Label becomes a static text child of the window's accessible interface, read together
-/// with the window's push buttons in TabIndex order, and what a handler shows, hides or rewrites
-/// is announced once the handler has returned.
+/// visible Label becomes a static text child of the window's accessible interface (the title a
+/// heading), read together with the window's push buttons in TabIndex order, and what a handler
+/// shows, hides or rewrites is announced once the handler has returned. Beside them stand what
+/// the core says of the scene: its summary after the title, the burst picture's text alternative
+/// while the picture is shown, and each nuclide as one name in place of its three loose labels.
+/// What just happened is said through a notification, once for each event.
 ///
 /// The window's own accessible interface comes from a factory that Qt asks for every widget; it
 /// answers for windows that have a SceneAccessibility. Buttons are found among the window's
@@ -57,11 +60,18 @@ public:
     /// The name of the status line's interface, for labelId().
     static constexpr std::string_view kStatusName = "Status";
 
-    /// The id of the accessible interface that stands for the named label, or 0.
+    /// What just happened, in the order it happened: told by the next sceneChanged(), after the
+    /// labels' changes, as a notification that shows anew (a screen reader speaks it once).
+    void announce(const std::vector<std::string>& events);
+    /// The name of the notification's interface, for labelId().
+    static constexpr std::string_view kNoticeName = "Notice";
+
+    /// The id of the accessible interface that stands for the named label, or for the reading of
+    /// that id (Summary, Picture, Nucleus ...), or 0. Labels read as part of a nuclide have none.
     QAccessible::Id labelId(std::string_view name) const;
 
-    /// The window's accessible children in reading order: the visible labels and the shown
-    /// buttons, ordered by TabIndex.
+    /// The window's accessible children in reading order: the visible labels and readings and
+    /// the shown buttons, ordered by TabIndex; then the status line and the notification.
     std::vector<QAccessibleInterface*> children() const;
 
     /// The child at a point in screen coordinates: a button before any label, and of two
@@ -70,8 +80,9 @@ public:
 
     QWidget& window() const { return m_window; }
 
-    /// The label behind the accessible interface of that index.
+    /// The label behind the accessible interface of that index, and its role.
     const Label& label(std::size_t index) const { return *m_labels.at(index); }
+    QAccessible::Role role(std::size_t index) const { return m_roles.at(index); }
 
     /// A rectangle in twips of the window's client area, in screen pixels.
     QRect screenRect(const Rect& twips) const;
@@ -86,11 +97,21 @@ private:
         Rect rect;
     };
 
+    void add(const Label* label, QAccessible::Role role, double order);
+    void told(std::size_t index, std::vector<Announcement>& announced);
+
     QWidget& m_window;
     const Scene& m_scene;
-    // The status line, read as a label after all of the scene's.
+    // What the core says beyond the labels, as labels of their own.
+    std::vector<Label> m_readings;
+    // The status line and the notification, read as labels after all of the scene's.
     Label m_status;
-    std::vector<const Label*> m_labels;  // the scene's, then the status line
+    Label m_notice;
+    bool m_noticePending = false;
+    // The scene's labels but those of the nuclides, the readings, the status line, the notice.
+    std::vector<const Label*> m_labels;
+    std::vector<QAccessible::Role> m_roles;
+    std::vector<double> m_orders;        // where each stands in reading order
     std::vector<QAccessible::Id> m_ids;  // the labels' interfaces, owned by Qt's cache
     std::vector<Announced> m_announced;
 };

@@ -11,10 +11,19 @@ mergeInto(LibraryManager.library, {
                        enabled !== 0, tabIndex, pixels, bold !== 0);
   },
   u235js_label: function (name, caption, left, top, width, height, visible, tabIndex, pixels, bold,
-                          underline) {
+                          underline, reading) {
     Module.page.label(UTF8ToString(name), UTF8ToString(caption),
                       {left: left, top: top, width: width, height: height},
-                      visible !== 0, tabIndex, pixels, bold !== 0, underline !== 0);
+                      visible !== 0, tabIndex, pixels, bold !== 0, underline !== 0,
+                      UTF8ToString(reading));
+  },
+  u235js_reading: function (id, role, text, left, top, width, height, shown, order) {
+    Module.page.reading(UTF8ToString(id), UTF8ToString(role), UTF8ToString(text),
+                        {left: left, top: top, width: width, height: height}, shown !== 0,
+                        order);
+  },
+  u235js_announce: function (text) {
+    Module.page.announce(UTF8ToString(text));
   },
   u235js_status: function (text, left, top, width, height, pixels) {
     Module.page.status(UTF8ToString(text), {left: left, top: top, width: width, height: height},

@@ -17,6 +17,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include "description.h"
 #include "drawing.h"
 #include "mask_pen.h"
 #include "repaint.h"
@@ -31,7 +32,11 @@ void u235js_form(const char* caption, double width, double height);
 void u235js_button(int index, const char* name, const char* caption, double left, double top,
                    double width, double height, int enabled, int tabIndex, double pixels, int bold);
 void u235js_label(const char* name, const char* caption, double left, double top, double width,
-                  double height, int visible, int tabIndex, double pixels, int bold, int underline);
+                  double height, int visible, int tabIndex, double pixels, int bold, int underline,
+                  const char* reading);
+void u235js_reading(const char* id, const char* role, const char* text, double left, double top,
+                    double width, double height, int shown, double order);
+void u235js_announce(const char* text);
 void u235js_status(const char* text, double left, double top, double width, double height,
                    double pixels);
 void u235js_ended();
@@ -166,6 +171,7 @@ public:
         for (const Element& e : m_session.scene().elements()) {
             publish(e);
         }
+        publishReadings();
     }
 
     void advanceTo(double ms) { carryOut(m_session.advanceTo(wall(ms))); }
@@ -252,11 +258,48 @@ private:
         for (const std::size_t i : outcome.changedControls) {
             publish(m_session.scene().elements()[i]);
         }
+        if (outcome.readingsChanged) {
+            publishReadings();
+        }
+        // After the scene's changes, as the desktop tells them.
+        for (const std::string& said : outcome.announcements) {
+            u235js_announce(said.c_str());
+        }
         if (outcome.statusChanged) {
             const Rect r = m_session.statusBox();
             u235js_status(m_session.status().c_str(), twipsToPixels(r.left), twipsToPixels(r.top),
                           twipsToPixels(r.width), twipsToPixels(r.height),
                           m_session.statusFont().size * kPixelsPerPoint);
+        }
+    }
+
+    // How the page reads a label: as a text of its own, as the heading, or only as part of a
+    // nuclide's name.
+    static const char* readingOf(const Label& label) {
+        if (label.name == kTitleLabel) {
+            return "heading";
+        }
+        return isNuclideLabel(label.name) ? "nuclide" : "text";
+    }
+
+    static const char* roleName(ReadingRole role) {
+        switch (role) {
+            case ReadingRole::Summary:
+                return "summary";
+            case ReadingRole::Picture:
+                return "picture";
+            case ReadingRole::Nuclide:
+                return "nuclide";
+        }
+        return "summary";
+    }
+
+    void publishReadings() const {
+        for (const Reading& r : m_session.readings()) {
+            u235js_reading(r.id.c_str(), roleName(r.role), r.text.c_str(),
+                           twipsToPixels(r.box.left), twipsToPixels(r.box.top),
+                           twipsToPixels(r.box.width), twipsToPixels(r.box.height), r.shown,
+                           r.order);
         }
     }
 
@@ -272,7 +315,7 @@ private:
             u235js_label(l->name.c_str(), l->caption.c_str(), twipsToPixels(r.left),
                          twipsToPixels(r.top), twipsToPixels(r.width), twipsToPixels(r.height),
                          l->visible, l->tabIndex, l->font.size * kPixelsPerPoint, l->font.bold,
-                         l->font.underline);
+                         l->font.underline, readingOf(*l));
         }
     }
 

@@ -22,6 +22,8 @@ function createControls({font, onFirstPaint}) {
   const canvas = document.getElementById('scene');
   const texts = document.getElementById('texts');
   const buttonBox = document.getElementById('buttons');
+  const notes = document.getElementById('notes');
+  const events = document.getElementById('events');
   const turnHint = document.getElementById('turn');
   // A page in a frame, as a learning platform shows it, is a guest: it neither takes its host's
   // focus nor scrolls its host to itself.
@@ -91,11 +93,18 @@ function createControls({font, onFirstPaint}) {
       button.disabled = !enabled;
     },
 
-    label(name, caption, rect, visible, tabIndex, pixels, bold, underline) {
+    // `reading` says how a screen reader reads the label: 'text', 'heading' (the title) or
+    // 'nuclide' (only as part of the nuclide's name, which reading() gives).
+    label(name, caption, rect, visible, tabIndex, pixels, bold, underline, reading = 'text') {
       let paragraph = document.getElementById(name);
       if (!paragraph) {
-        paragraph = document.createElement('p');
+        paragraph = document.createElement(reading === 'heading' ? 'h1' : 'p');
         paragraph.id = name;
+        // A copy of a text the canvas paints, beside the words only screen readers get.
+        paragraph.className = 'label';
+        if (reading === 'nuclide') {
+          paragraph.setAttribute('aria-hidden', 'true');
+        }
         placeByTabIndex(texts, paragraph, tabIndex);
       }
       place(paragraph, rect);
@@ -107,12 +116,52 @@ function createControls({font, onFirstPaint}) {
       paragraph.hidden = !visible;
     },
 
+    // What the core reads of the scene beyond its labels: the summary ('summary'), the burst
+    // picture's text alternative ('picture'), a nuclide's name ('nuclide'); read among the labels
+    // by `order`, and there only while shown.
+    reading(id, role, text, rect, shown, order) {
+      let element = document.getElementById(id);
+      if (!element) {
+        element = document.createElement('p');
+        element.id = id;
+        if (role === 'picture') {
+          element.setAttribute('role', 'img');
+        }
+        // A name read line by line must not break into loose numbers: "92" alone on a line
+        // is what the name is there to avoid.
+        if (role === 'nuclide') {
+          element.style.whiteSpace = 'nowrap';
+        }
+        placeByTabIndex(texts, element, order);
+      }
+      place(element, rect);
+      if (role === 'picture') {
+        element.setAttribute('aria-label', text);
+      } else if (element.textContent !== text) {
+        element.textContent = text;
+      }
+      element.hidden = !shown;
+    },
+
+    // What just happened: a screen reader says it once, politely, and the focus stays. The same
+    // words again (Nochmal twice) are a new note, and said again.
+    announce(text) {
+      const note = document.createElement('p');
+      note.textContent = text;
+      events.replaceChildren(note);
+    },
+
     // The teacher's status line (pause, slow motion), painted by the core; this copy is for
-    // screen readers, which hear it once when it changes. Empty while there is none.
+    // screen readers, which hear it once when it changes, after the buttons. Empty while there
+    // is none.
     status(caption, rect, pixels) {
       calls.label('status', caption, rect, caption !== '', Number.MAX_SAFE_INTEGER, pixels, false,
                   false);
-      document.getElementById('status').setAttribute('role', 'status');
+      const line = document.getElementById('status');
+      line.setAttribute('role', 'status');
+      if (line.parentElement !== notes) {
+        notes.prepend(line);
+      }
     },
   };
 

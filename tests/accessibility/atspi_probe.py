@@ -5,7 +5,9 @@ and then starts the program, so that Qt's bridge knows of the listeners from its
 keeps what it reads in libatspi's cache, as a screen reader running its event loop does: a name or
 state it has read stays as it was until an event says otherwise, so a change the program fails to
 announce shows as a stale text. Then it presses "Start", follows the run to its closing scene,
-presses "Nochmal" and at last "Ende". Exits 0 when every check passed and 1 otherwise, printing
+presses "Nochmal" and at last "Ende". On the way it reads the summary of the scene at each stage,
+the nuclides as names and the burst picture's text alternative, and hears each event of the run
+once, as a notification that shows. Exits 0 when every check passed and 1 otherwise, printing
 each check.
 """
 
@@ -30,16 +32,25 @@ PHASE_TWO = ("Für kurze Zeit entsteht ein U-236-Kern, welcher fast sofort wiede
 CLOSING = ("Die Spaltprodukte (hier: Krypton-89 und Barium-144) sowie 3 schnelle Neutronen "
            "fliegen auseinander. Die Neutronen können weitere Nuklitresen auslösen (s. "
            "Kettenreaktion).")
-NUCLIDES = ["89", "Kr", "36", "144", "56", "Ba"]
+URANIUM_235 = "Uran-235: Massenzahl 235, Ordnungszahl 92"
+URANIUM_236 = "Uran-236: Massenzahl 236, Ordnungszahl 92"
+KRYPTON = "Krypton-89: Massenzahl 89, Ordnungszahl 36"
+BARIUM = "Barium-144: Massenzahl 144, Ordnungszahl 56"
+
+# The summary of the scene and the notification of the last event change as the run goes on:
+# the window's reading shows them as these, and each stage says which words they hold.
+SUMMARY = ("paragraph", "<summary>")
+NOTICE = ("notification", "<notice>")
 
 # What the first picture offers, in reading order: (role, name, rectangle in twips of the client
-# area) as the scene table has them. Labels 6 to 13 are hidden and must not be there.
+# area) as the scene table has them: the title as a heading, the summary over the whole scene,
+# the nucleus's three labels as one name over their rectangles. Labels 6 to 13, the picture and
+# the notification are hidden and must not be there.
 FIRST_PICTURE = [
-    ("label", HEADING, (2280, 120, 9855, 615)),
-    ("label", "235", (5040, 4800, 855, 495)),
-    ("label", "U", (5400, 4920, 495, 495)),
+    ("heading", HEADING, (2280, 120, 9855, 615)),
+    (*SUMMARY, (0, 0, 14910, 11400)),
+    ("label", URANIUM_235, (5040, 4800, 855, 615)),
     ("label", PHASE_ONE, (480, 3720, 3855, 975)),
-    ("label", "92", (5160, 5160, 255, 255)),
     ("push button", "Start", (960, 9360, 1695, 855)),
     ("push button", "Ende", (2760, 9360, 1815, 855)),
 ]
@@ -50,6 +61,8 @@ def labels(*names):
 
 
 BUTTONS = [("push button", "Nochmal"), ("push button", "Ende")]
+PICTURE = ("image", "Explosionswolke im Comicstil: ein schwarzer, gebauschter Rand, innen fein "
+           "gepunktet, in der Mitte das Wort „Bumm“")
 
 # The timers of the run (in a release build on an idle machine: the capture 2.8 s after Start,
 # the burst 6 s later, the closing scene 2.25 s after that) are no business of this test: each
@@ -57,9 +70,22 @@ BUTTONS = [("push button", "Nochmal"), ("push button", "Ende")]
 STAGE_SECONDS = 60
 
 # What the window reads while a run goes on, in reading order, after each of its steps.
-PHASE_ONE_PICTURE = labels(HEADING, "235", "U", PHASE_ONE, "92") + BUTTONS
-PHASE_TWO_PICTURE = labels(HEADING, PHASE_TWO, "236", "U", "92") + BUTTONS
-CLOSING_PICTURE = labels(HEADING, *NUCLIDES, CLOSING) + BUTTONS
+TITLE_AND_SUMMARY = [("heading", HEADING), SUMMARY]
+PHASE_ONE_PICTURE = TITLE_AND_SUMMARY + labels(URANIUM_235, PHASE_ONE) + BUTTONS + [NOTICE]
+PHASE_TWO_PICTURE = TITLE_AND_SUMMARY + labels(PHASE_TWO, URANIUM_236) + BUTTONS + [NOTICE]
+CLOSING_PICTURE = (TITLE_AND_SUMMARY + [PICTURE] + labels(KRYPTON, BARIUM, CLOSING) + BUTTONS
+                   + [NOTICE])
+
+# The words that the summary and the notification hold at each stage of the run: the nuclides
+# by their names, and what a pupil sees happen.
+SUMMARY_SAYS = {
+    "first": ["Neutron", "Uran-235"],
+    "approach": ["Neutron", "gleitet", "Uran-235"],
+    "captured": ["eingefangen", "Uran-236"],
+    "closing": ["Krypton-89", "Barium-144", "steht still"],
+}
+EVENTS = [("start", ["Start", "Uran-235"]), ("capture", ["eingefangen", "Uran-236"]),
+          ("burst", ["zerplatzt"]), ("rest", ["Krypton-89", "Barium-144", "steht still"])]
 
 # How Qt's bridge tells a change: ObjectShow and ObjectHide of a label as its state "showing"
 # set and cleared, NameChanged as a change of its accessible name. It sends no children-changed
@@ -135,7 +161,21 @@ def pixels(twips):
 
 
 def reading(frame):
-    return [(child.getRoleName(), child.name) for child in frame]
+    """The window's children as (role, name), the summary and the notification as placeholders."""
+    placeholders = {SUMMARY[0]: SUMMARY, NOTICE[0]: NOTICE}
+    return [placeholders.get(child.getRoleName(), (child.getRoleName(), child.name))
+            for child in frame]
+
+
+def text_of(frame, role):
+    for child in frame:
+        if child.getRoleName() == role:
+            return child.name
+    return ""
+
+
+def says(text, words):
+    return all(word in text for word in words)
 
 
 def short(text):
@@ -165,6 +205,32 @@ def was_told(kind, role, name, since):
     return None
 
 
+def notices(since):
+    """The notifications shown from since on, as their texts read when they showed."""
+    event_type, detail1 = EVENT_OF[SHOWN]
+    return [name for (kind, detail, role, name) in heard[since:]
+            if (kind, detail, role) == (event_type, detail1, "notification")]
+
+
+def check_events(stage, since, expected):
+    """Checks that a screen reader heard exactly the expected events, once each and in order,
+    from since on."""
+    # The last may wait to be dispatched.
+    poll(lambda: len(notices(since)) >= len(expected), 10)
+    named = []
+    for text in notices(since):
+        match = [name for name, words in EVENTS if says(text, words)]
+        named.append(match[0] if len(match) == 1 else repr(text))
+    check(named == expected, f"{stage}: heard the events {expected} once each, in order "
+          f"(heard {named})")
+
+
+def check_summary(frame, stage, key):
+    text = text_of(frame, SUMMARY[0])
+    check(says(text, SUMMARY_SAYS[key]), f"{stage}: the summary says {SUMMARY_SAYS[key]} "
+          f"({short(text)})")
+
+
 def follow(frame, stage, picture, told, since):
     """Waits until the window reads picture, then checks that a screen reader was told of each
     change on the way there (events heard from since on). Returns where each was heard."""
@@ -192,8 +258,9 @@ def check_first_picture(frame):
         show_reading(reading(frame))
         return None
     fx, fy, _, _ = extents(frame)
+    read = reading(frame)
     for index, (child, (role, name, twips)) in enumerate(zip(children, FIRST_PICTURE)):
-        check((child.getRoleName(), child.name) == (role, name),
+        check(read[index] == (role, name),
               f"child {index} is the {role} {short(name)} (is the {child.getRoleName()} "
               f"{short(child.name)})")
         x, y, w, h = pixels(twips)
@@ -213,31 +280,37 @@ def follow_a_run(frame, start, end):
     if follow(frame, "after Start", PHASE_ONE_PICTURE,
               [(RENAMED, "push button", "Nochmal")], since) is None:
         return
+    check_summary(frame, "after Start", "approach")
     check(bool(poll(lambda: end.getState().contains(pyatspi.STATE_SENSITIVE), 10)),
           "Ende can be pressed now")
 
     if follow(frame, "the nucleus has caught the neutron", PHASE_TWO_PICTURE,
               [(SHOWN, "label", PHASE_TWO), (HIDDEN, "label", PHASE_ONE),
-               (RENAMED, "label", "236")], since) is None:
+               (RENAMED, "label", URANIUM_236)], since) is None:
         return
+    check_summary(frame, "the nucleus has caught the neutron", "captured")
     # The picture of the burst lasts too short a time to be waited for; its events stay.
     if follow(frame, "the closing scene", CLOSING_PICTURE,
-              [(HIDDEN, "label", "236"), (HIDDEN, "label", "U"), (HIDDEN, "label", "92")]
-              + [(SHOWN, "label", name) for name in NUCLIDES + [CLOSING]]
+              [(HIDDEN, "label", URANIUM_236), (SHOWN, PICTURE[0], PICTURE[1])]
+              + [(SHOWN, "label", name) for name in (KRYPTON, BARIUM, CLOSING)]
               + [(HIDDEN, "label", PHASE_TWO)], since) is None:
         return
+    check_summary(frame, "the closing scene", "closing")
+    check_events("the whole run", since, ["start", "capture", "burst", "rest"])
 
-    # A screen reader read the nucleus as 236 before it burst; the next run's first picture
+    # A screen reader read the nucleus as Uran-236 before it burst; the next run's first picture
     # must not read it so.
     since = len(heard)
     if not press(start, "Nochmal"):
         return
     where = follow(frame, "after Nochmal", PHASE_ONE_PICTURE,
-                   [(RENAMED, "label", "235"), (SHOWN, "label", "235"),
-                    (SHOWN, "label", PHASE_ONE), (HIDDEN, "label", CLOSING)], since)
-    if where and None not in (where[RENAMED, "235"], where[SHOWN, "235"]):
-        check(where[RENAMED, "235"] < where[SHOWN, "235"],
+                   [(RENAMED, "label", URANIUM_235), (SHOWN, "label", URANIUM_235),
+                    (SHOWN, "label", PHASE_ONE), (HIDDEN, "label", CLOSING),
+                    (HIDDEN, PICTURE[0], PICTURE[1])], since)
+    if where and None not in (where[RENAMED, URANIUM_235], where[SHOWN, URANIUM_235]):
+        check(where[RENAMED, URANIUM_235] < where[SHOWN, URANIUM_235],
               "after Nochmal: the nucleus is renamed before it is shown again")
+    check_events("after Nochmal", since, ["start"])
 
 
 def main():
@@ -287,6 +360,7 @@ def run(program):
     children = check_first_picture(frame)
     if children is None:
         return
+    check_summary(frame, "the first picture", "first")
     start, end = children[-2], children[-1]
     check(start.getState().contains(pyatspi.STATE_SENSITIVE), "Start can be pressed")
     check(not end.getState().contains(pyatspi.STATE_SENSITIVE), "Ende cannot be pressed yet")

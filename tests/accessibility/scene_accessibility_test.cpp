@@ -2,6 +2,9 @@
 // accessibility interfaces on the offscreen platform; and the focused button's frame.
 #include "scene_accessibility.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "description.h"
 #include "form_window.h"
 #include "scene.h"
 
@@ -31,6 +35,25 @@ namespace {
 QString caption(const Scene& scene, ElementName name) {
     return QString::fromStdString(scene.find<Label>(name)->caption);
 }
+
+// What the core reads of a scene beyond its labels, by the reading's id.
+QString readingOf(const Scene& scene, std::string_view id) {
+    for (const Reading& reading : readingsOf(scene)) {
+        if (reading.id == id) {
+            return QString::fromStdString(reading.text);
+        }
+    }
+    ADD_FAILURE() << "no reading " << id;
+    return {};
+}
+
+// What a label or a reading of that name reads now.
+QString nameOf(const Scene& scene, std::string_view name) {
+    const auto* label = scene.find<Label>(name);
+    return label ? QString::fromStdString(label->caption) : readingOf(scene, name);
+}
+
+constexpr std::array<ElementName, 3> kNucleusLabels = {names::Label2, names::Label3, names::Label5};
 
 struct Child {
     QAccessible::Role role;
@@ -78,7 +101,7 @@ protected:
     }
 };
 
-TEST_F(SceneAccessibilityTest, FirstPictureReadsTitleNuclideTextAndButtonsInTabOrder) {
+TEST_F(SceneAccessibilityTest, FirstPictureReadsTitleSummaryNuclideTextAndButtonsInOrder) {
     const Scene table = makeScene();
     auto window = makeWindow(makeScene());
     QAccessibleInterface* form = accessible(window.get());
@@ -86,35 +109,40 @@ TEST_F(SceneAccessibilityTest, FirstPictureReadsTitleNuclideTextAndButtonsInTabO
     EXPECT_EQ(form->role(), QAccessible::Window);
     EXPECT_EQ(form->text(QAccessible::Name), QStringLiteral("Die Grundlagen des Zerfalls"));
 
-    // Hidden labels (the fragments' symbols, Label12, Label13) are not there at all.
+    // Hidden labels (the fragments' symbols, Label12, Label13) and the hidden picture are not
+    // there at all; the nucleus's three labels are one name.
     const std::vector<Child> expected = {
-        {QAccessible::StaticText, caption(table, names::Label1)},
-        {QAccessible::StaticText, QStringLiteral("235")},
-        {QAccessible::StaticText, QStringLiteral("U")},
+        {QAccessible::Heading, caption(table, names::Label1)},
+        {QAccessible::Paragraph, QString::fromStdString(summaryOf(table))},
+        {QAccessible::StaticText, QStringLiteral("Uran-235: Massenzahl 235, Ordnungszahl 92")},
         {QAccessible::StaticText, caption(table, names::Label4)},
-        {QAccessible::StaticText, QStringLiteral("92")},
         {QAccessible::Button, QStringLiteral("Start")},
         {QAccessible::Button, QStringLiteral("Ende")},
     };
     EXPECT_EQ(childrenOf(form), expected);
 }
 
-TEST_F(SceneAccessibilityTest, EveryLabelShownReadsInTabIndexOrderNotInTableOrder) {
-    Scene scene = sceneShowing({names::Label6, names::Label7, names::Label8, names::Label9,
-                                names::Label10, names::Label11, names::Label12, names::Label13});
-    const Scene table = makeScene();
+TEST_F(SceneAccessibilityTest, EverythingShownReadsInTabIndexOrderNotInTableOrder) {
+    Scene scene =
+        sceneShowing({names::Label6, names::Label7, names::Label8, names::Label9, names::Label10,
+                      names::Label11, names::Label12, names::Label13, names::Image1});
+    const Scene shown = scene;
     auto window = makeWindow(std::move(scene));
     QAccessibleInterface* form = accessible(window.get());
 
-    std::vector<Child> expected;
-    for (ElementName name :
-         {names::Label1, names::Label13, names::Label2, names::Label3, names::Label4, names::Label5,
-          names::Label6, names::Label7, names::Label8, names::Label9, names::Label10,
-          names::Label11, names::Label12}) {
-        expected.push_back({QAccessible::StaticText, caption(table, name)});
-    }
-    expected.push_back({QAccessible::Button, QStringLiteral("Start")});
-    expected.push_back({QAccessible::Button, QStringLiteral("Ende")});
+    const std::vector<Child> expected = {
+        {QAccessible::Heading, caption(shown, names::Label1)},
+        {QAccessible::Paragraph, readingOf(shown, "Summary")},
+        {QAccessible::Graphic, readingOf(shown, "Picture")},
+        {QAccessible::StaticText, caption(shown, names::Label13)},
+        {QAccessible::StaticText, QStringLiteral("Uran-235: Massenzahl 235, Ordnungszahl 92")},
+        {QAccessible::StaticText, caption(shown, names::Label4)},
+        {QAccessible::StaticText, QStringLiteral("Krypton-89: Massenzahl 89, Ordnungszahl 36")},
+        {QAccessible::StaticText, QStringLiteral("Barium-144: Massenzahl 144, Ordnungszahl 56")},
+        {QAccessible::StaticText, caption(shown, names::Label12)},
+        {QAccessible::Button, QStringLiteral("Start")},
+        {QAccessible::Button, QStringLiteral("Ende")},
+    };
     EXPECT_EQ(childrenOf(form), expected);
 }
 
@@ -138,14 +166,21 @@ TEST_F(SceneAccessibilityTest, ChildrenKnowTheirPlaceTheirParentAndTheirScreenRe
     EXPECT_EQ(text->window(), window->windowHandle());
     EXPECT_EQ(text->childCount(), 0);
 
-    // Label2 ("235", layer 19) lies partly under Label3 ("U", layer 20); the button above all.
+    // The nucleus reads as one name over its three labels (from 336, 320 to 393, 361); the
+    // button lies above all; where nothing else is, the summary describes the scene.
+    const QString nucleus = QStringLiteral("Uran-235: Massenzahl 235, Ordnungszahl 92");
+    const QString summary = QString::fromStdString(summaryOf(window->scene()));
     const struct {
         QPoint at;
         QString name;
     } hits[] = {
-        {{340, 322}, QStringLiteral("235")},
-        {{370, 335}, QStringLiteral("U")},
+        {{340, 322}, nucleus},
+        {{370, 335}, nucleus},
         {{100, 650}, QStringLiteral("Start")},
+        {{40, 260}, caption(window->scene(), names::Label4)},
+        {{900, 700}, summary},
+        // Label6 (hidden) would lie here.
+        {{430, 75}, summary},
     };
     for (const auto& hit : hits) {
         QAccessibleInterface* found =
@@ -153,16 +188,14 @@ TEST_F(SceneAccessibilityTest, ChildrenKnowTheirPlaceTheirParentAndTheirScreenRe
         ASSERT_NE(found, nullptr) << hit.name.toStdString();
         EXPECT_EQ(found->text(QAccessible::Name), hit.name);
     }
-    EXPECT_EQ(form->childAt(origin.x() + 900, origin.y() + 700), nullptr);
-    // Label6 (hidden) would lie here.
-    EXPECT_EQ(form->childAt(origin.x() + 430, origin.y() + 75), nullptr);
+    EXPECT_EQ(form->childAt(origin.x() + 1200, origin.y() + 900), nullptr) << "off the window";
 }
 
 // A handler's changes to the labels, and what a screen reader must be told of them afterwards.
 struct Change {
     const char* what;
     std::vector<std::tuple<ElementName, Property, Value>> changes;
-    std::vector<std::pair<QAccessible::Event, ElementName>> told;  // about which label
+    std::vector<std::pair<QAccessible::Event, std::string_view>> told;  // a label or reading
 };
 
 void PrintTo(const Change& change, std::ostream* os) {
@@ -189,69 +222,76 @@ TEST_P(AnnouncementTest, IsToldOnceTheHandlerIsDone) {
     }
     const auto told = accessibility.sceneChanged();
     EXPECT_EQ(told, expected);
-    // The event's object already reads as the label reads now.
+    // The event's object already reads as the label, or the core, reads now.
     for (std::size_t i = 0; i < told.size() && i < expected.size(); ++i) {
-        ElementName name = GetParam().told[i].second;
+        const std::string_view name = GetParam().told[i].second;
         EXPECT_EQ(QAccessible::accessibleInterface(told[i].id)->text(QAccessible::Name),
-                  QString::fromStdString(scene.find<Label>(name)->caption));
+                  nameOf(scene, name));
     }
     // Told once: a second look without a change says nothing.
     EXPECT_TRUE(accessibility.sceneChanged().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Labels, AnnouncementTest,
-                         ::testing::Values(
-                             // In the labels' table order, as they are compared.
-                             Change{"phase_two_text_replaces_the_first",
-                                    {{names::Label4, Property::Visible, Boolean::False},
-                                     {names::Label13, Property::Visible, Boolean::True}},
-                                    {{QAccessible::ObjectHide, names::Label4},
-                                     {QAccessible::ObjectShow, names::Label13}}},
-                             Change{"closing_text_and_a_nuclide_appear",
-                                    {{names::Label12, Property::Visible, Boolean::True},
-                                     {names::Label7, Property::Visible, Boolean::True}},
-                                    {{QAccessible::ObjectShow, names::Label7},
-                                     {QAccessible::ObjectShow, names::Label12}}},
-                             Change{"a_visible_caption_changes",
-                                    {{names::Label2, Property::Caption, std::string("236")}},
-                                    {{QAccessible::NameChanged, names::Label2}}},
-                             // Never shown before, so no screen reader has read it yet.
-                             Change{"a_label_shown_with_a_new_caption_is_shown_once",
-                                    {{names::Label6, Property::Caption, std::string("90")},
-                                     {names::Label6, Property::Visible, Boolean::True}},
-                                    {{QAccessible::ObjectShow, names::Label6}}},
-                             Change{"a_hidden_caption_changes_silently",
-                                    {{names::Label6, Property::Caption, std::string("90")}},
-                                    {}},
-                             Change{"a_visible_label_moves",
-                                    {{names::Label3, Property::Left, 4600.0f}},
-                                    {{QAccessible::LocationChanged, names::Label3}}},
-                             Change{"a_visible_label_moves_and_is_renamed",
-                                    {{names::Label2, Property::Top, 4680.0f},
-                                     {names::Label2, Property::Caption, std::string("236")}},
-                                    {{QAccessible::NameChanged, names::Label2},
-                                     {QAccessible::LocationChanged, names::Label2}}},
-                             Change{"a_text_shown_and_hidden_within_one_handler_is_never_told",
-                                    {{names::Label13, Property::Visible, Boolean::True},
-                                     {names::Label13, Property::Visible, Boolean::False}},
-                                    {}},
-                             Change{"values_set_to_what_they_were",
-                                    {{names::Label1, Property::Visible, Boolean::True},
-                                     {names::Label2, Property::Caption, std::string("235")}},
-                                    {}}),
-                         [](const ::testing::TestParamInfo<Change>& info) {
-                             return info.param.what;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Labels, AnnouncementTest,
+    ::testing::Values(
+        // In the labels' table order, as they are compared, then the readings: the summary,
+        // the picture, the nuclides.
+        Change{
+            "phase_two_text_replaces_the_first",
+            {{names::Label4, Property::Visible, Boolean::False},
+             {names::Label13, Property::Visible, Boolean::True}},
+            {{QAccessible::ObjectHide, names::Label4}, {QAccessible::ObjectShow, names::Label13}}},
+        Change{"closing_text_and_a_nuclide_appear",
+               {{names::Label12, Property::Visible, Boolean::True},
+                {names::Label7, Property::Visible, Boolean::True}},
+               {{QAccessible::ObjectShow, names::Label12},
+                {QAccessible::NameChanged, "Summary"},
+                {QAccessible::ObjectShow, "UpperFragment"}}},
+        Change{"a_mass_number_changes",
+               {{names::Label2, Property::Caption, std::string("236")}},
+               {{QAccessible::NameChanged, "Summary"}, {QAccessible::NameChanged, "Nucleus"}}},
+        // Never shown before, so no screen reader has read it yet.
+        Change{"a_nuclide_shown_with_a_new_mass_is_shown_once",
+               {{names::Label6, Property::Caption, std::string("90")},
+                {names::Label6, Property::Visible, Boolean::True}},
+               {{QAccessible::ObjectShow, "UpperFragment"}}},
+        Change{"a_hidden_nuclide_changes_silently",
+               {{names::Label6, Property::Caption, std::string("90")}},
+               {}},
+        Change{"a_nuclides_label_moves",
+               {{names::Label3, Property::Left, 4600.0f}},
+               {{QAccessible::LocationChanged, "Nucleus"}}},
+        Change{"the_picture_appears",
+               {{names::Image1, Property::Visible, Boolean::True}},
+               {{QAccessible::NameChanged, "Summary"}, {QAccessible::ObjectShow, "Picture"}}},
+        Change{"a_nuclide_moves_and_is_renamed",
+               {{names::Label2, Property::Top, 4680.0f},
+                {names::Label2, Property::Caption, std::string("236")}},
+               {{QAccessible::NameChanged, "Summary"},
+                {QAccessible::NameChanged, "Nucleus"},
+                {QAccessible::LocationChanged, "Nucleus"}}},
+        Change{"a_text_shown_and_hidden_within_one_handler_is_never_told",
+               {{names::Label13, Property::Visible, Boolean::True},
+                {names::Label13, Property::Visible, Boolean::False}},
+               {}},
+        Change{"values_set_to_what_they_were",
+               {{names::Label1, Property::Visible, Boolean::True},
+                {names::Label2, Property::Caption, std::string("235")}},
+               {}}),
+    [](const ::testing::TestParamInfo<Change>& info) { return info.param.what; });
 
-// A screen reader keeps the name it read of a label while the label is hidden. Renamed meanwhile,
-// the label is renamed before it is shown again, as the nucleus is: 236 when it bursts, 235 at the
-// next Start. Renamed and back again while hidden, it is just shown.
-TEST_F(SceneAccessibilityTest, ALabelRenamedWhileHiddenIsRenamedBeforeItReappears) {
+// A screen reader keeps the name it read of an object while the object is hidden. Renamed
+// meanwhile, it is renamed before it is shown again, as the nucleus is: Uran-236 when it bursts,
+// Uran-235 at the next Start. Renamed and back again while hidden, it is just shown.
+TEST_F(SceneAccessibilityTest, ANuclideRenamedWhileHiddenIsRenamedBeforeItReappears) {
     Scene scene = makeScene();
     QWidget window;
     SceneAccessibility accessibility(window, scene);
     window.show();
-    const QAccessible::Id nucleus = accessibility.labelId(names::Label2);
+    const QAccessible::Id nucleus = accessibility.labelId("Nucleus");
+    ASSERT_NE(nucleus, 0U);
+    EXPECT_EQ(accessibility.labelId(names::Label2), 0U) << "read only as part of the nucleus";
 
     const struct {
         const char* what;
@@ -272,13 +312,24 @@ TEST_F(SceneAccessibilityTest, ALabelRenamedWhileHiddenIsRenamedBeforeItReappear
     };
     for (const auto& step : steps) {
         for (const auto& [property, value] : step.changes) {
-            ASSERT_EQ(scene.set(names::Label2, property, value), Status::Ok) << step.what;
+            // The nucleus shows and hides whole; its mass number changes.
+            for (const ElementName label : kNucleusLabels) {
+                if (property == Property::Visible || label == kNucleusLabels[0]) {
+                    ASSERT_EQ(scene.set(label, property, value), Status::Ok) << step.what;
+                }
+            }
         }
         std::vector<SceneAccessibility::Announcement> expected;
         for (QAccessible::Event type : step.told) {
             expected.push_back({nucleus, type});
         }
-        EXPECT_EQ(accessibility.sceneChanged(), expected) << step.what;
+        std::vector<SceneAccessibility::Announcement> aboutTheNucleus;
+        for (const auto& told : accessibility.sceneChanged()) {
+            if (told.id == nucleus) {
+                aboutTheNucleus.push_back(told);
+            }
+        }
+        EXPECT_EQ(aboutTheNucleus, expected) << step.what;
     }
 }
 
@@ -287,21 +338,22 @@ TEST_F(SceneAccessibilityTest, ALabelKeepsItsIdentityWhileHiddenAndShownAndGoesW
     auto window = std::make_unique<QWidget>();
     auto accessibility = std::make_unique<SceneAccessibility>(*window, scene);
     QAccessibleInterface* form = accessible(window.get());
-    ASSERT_EQ(form->child(1)->text(QAccessible::Name), QStringLiteral("235"));
-    const QAccessible::Id id = QAccessible::uniqueId(form->child(1));
-    ASSERT_EQ(id, accessibility->labelId(names::Label2));
+    const QString text = caption(scene, names::Label4);
+    ASSERT_EQ(form->child(3)->text(QAccessible::Name), text);
+    const QAccessible::Id id = QAccessible::uniqueId(form->child(3));
+    ASSERT_EQ(id, accessibility->labelId(names::Label4));
 
-    ASSERT_EQ(scene.set(names::Label2, Property::Visible, Boolean::False), Status::Ok);
+    ASSERT_EQ(scene.set(names::Label4, Property::Visible, Boolean::False), Status::Ok);
     accessibility->sceneChanged();
-    EXPECT_EQ(form->child(1)->text(QAccessible::Name), QStringLiteral("U"));
+    EXPECT_EQ(form->child(3), nullptr) << "the last child went; this window has no buttons";
     QAccessibleInterface* hidden = QAccessible::accessibleInterface(id);
     ASSERT_NE(hidden, nullptr);
     EXPECT_TRUE(hidden->state().invisible);
     EXPECT_EQ(form->indexOfChild(hidden), -1);
 
-    ASSERT_EQ(scene.set(names::Label2, Property::Visible, Boolean::True), Status::Ok);
+    ASSERT_EQ(scene.set(names::Label4, Property::Visible, Boolean::True), Status::Ok);
     accessibility->sceneChanged();
-    EXPECT_EQ(QAccessible::uniqueId(form->child(1)), id);
+    EXPECT_EQ(QAccessible::uniqueId(form->child(3)), id);
     EXPECT_FALSE(hidden->state().invisible);
 
     accessibility.reset();
@@ -359,6 +411,139 @@ TEST_F(SceneAccessibilityTest, TheStatusLineIsAStatusBarReadLastAndToldWhenItCha
             EXPECT_EQ(form->childCount(), plain);
         }
     }
+}
+
+// What just happened is a notification read after everything else, shown anew for each event
+// (a screen reader speaks a notification as it shows), renamed first when it says something new.
+TEST_F(SceneAccessibilityTest, EachEventShowsTheNotificationOnceAfterTheScenesChanges) {
+    Scene scene = makeScene();
+    QWidget window;
+    SceneAccessibility accessibility(window, scene);
+    window.show();
+    QAccessibleInterface* form = accessible(&window);
+    const int plain = form->childCount();
+    const QAccessible::Id notice = accessibility.labelId(SceneAccessibility::kNoticeName);
+    ASSERT_NE(notice, 0U);
+
+    const struct {
+        const char* what;
+        std::vector<std::string> events;
+        std::vector<QAccessible::Event> told;
+        const char* reads;
+    } steps[] = {
+        {"no event yet", {}, {}, nullptr},
+        {"the first", {"Start: eins."}, {QAccessible::ObjectShow}, "Start: eins."},
+        {"a plain tick", {}, {}, "Start: eins."},
+        {"the same again (Nochmal)", {"Start: eins."}, {QAccessible::ObjectShow}, "Start: eins."},
+        {"another", {"Zwei."}, {QAccessible::NameChanged, QAccessible::ObjectShow}, "Zwei."},
+        {"two at once",
+         {"Drei.", "Vier."},
+         {QAccessible::NameChanged, QAccessible::ObjectShow},
+         "Drei. Vier."},
+    };
+    for (const auto& step : steps) {
+        accessibility.announce(step.events);
+        std::vector<SceneAccessibility::Announcement> expected;
+        for (QAccessible::Event type : step.told) {
+            expected.push_back({notice, type});
+        }
+        EXPECT_EQ(accessibility.sceneChanged(), expected) << step.what;
+        if (!step.reads) {
+            EXPECT_EQ(form->childCount(), plain) << step.what;
+            continue;
+        }
+        ASSERT_EQ(form->childCount(), plain + 1) << step.what;
+        QAccessibleInterface* last = form->child(plain);
+        EXPECT_EQ((Child{last->role(), last->text(QAccessible::Name)}),
+                  (Child{QAccessible::Notification, QString::fromUtf8(step.reads)}))
+            << step.what;
+    }
+}
+
+// A whole run in the real window on a virtual clock: what is read at each phase and what the
+// notification says, each event once. The window takes no focus for it.
+TEST_F(SceneAccessibilityTest, AWholeRunReadsEachPhaseAndTellsEachEventOnce) {
+    std::int64_t now = 0;
+    auto window = std::make_unique<FormWindow>(makeScene(), QImage(1, 1, QImage::Format_RGB32),
+                                               [&now] { return now; });
+    window->show();
+    SceneAccessibility* accessibility = SceneAccessibility::of(window.get());
+    ASSERT_NE(accessibility, nullptr);
+    QAccessibleInterface* form = accessible(window.get());
+    const QAccessible::Id noticeId = accessibility->labelId(SceneAccessibility::kNoticeName);
+    const auto notice = [&] {
+        QAccessibleInterface* iface = QAccessible::accessibleInterface(noticeId);
+        return iface->state().invisible ? QString() : iface->text(QAccessible::Name);
+    };
+    // The run's moments: the Start, the capture, the burst, the rest (milliseconds on time).
+    const struct {
+        std::int64_t at;
+        std::vector<QAccessible::Role> reads;
+        const char* says;  // a word of the event just told
+        std::vector<const char*> names;
+    } moments[] = {
+        {0,
+         {QAccessible::Heading, QAccessible::Paragraph, QAccessible::StaticText,
+          QAccessible::StaticText, QAccessible::Button, QAccessible::Button,
+          QAccessible::Notification},
+         "Start",
+         {"Uran-235: Massenzahl 235, Ordnungszahl 92"}},
+        {2800,
+         {QAccessible::Heading, QAccessible::Paragraph, QAccessible::StaticText,
+          QAccessible::StaticText, QAccessible::Button, QAccessible::Button,
+          QAccessible::Notification},
+         "Uran-236",
+         {"Uran-236: Massenzahl 236, Ordnungszahl 92"}},
+        {8800,
+         {QAccessible::Heading, QAccessible::Paragraph, QAccessible::Graphic,
+          QAccessible::StaticText, QAccessible::Button, QAccessible::Button,
+          QAccessible::Notification},
+         "zerplatzt",
+         {}},
+        {11050,
+         {QAccessible::Heading, QAccessible::Paragraph, QAccessible::Graphic,
+          QAccessible::StaticText, QAccessible::StaticText, QAccessible::StaticText,
+          QAccessible::Button, QAccessible::Button, QAccessible::Notification},
+         "Krypton-89",
+         {"Krypton-89: Massenzahl 89, Ordnungszahl 36",
+          "Barium-144: Massenzahl 144, Ordnungszahl 56"}},
+    };
+    QWidget* focused = QApplication::focusWidget();
+    QString lastNotice;
+    for (const auto& moment : moments) {
+        SCOPED_TRACE(moment.at);
+        // Every tick before the moment, on time; none of them tells anything new.
+        while (window->session().wakeAt() && *window->session().wakeAt() < moment.at) {
+            now = *window->session().wakeAt();
+            window->wake();
+            EXPECT_EQ(notice(), lastNotice) << "at " << now;
+        }
+        now = moment.at;
+        if (moment.at == 0) {
+            window->button(ButtonId::Command1)->click();
+        } else {
+            window->wake();
+        }
+        const std::vector<Child> children = childrenOf(form);
+        std::vector<QAccessible::Role> roles;
+        roles.reserve(children.size());
+        for (const Child& child : children) {
+            roles.push_back(child.role);
+        }
+        EXPECT_EQ(roles, moment.reads);
+        EXPECT_EQ(children[1].name, QString::fromStdString(window->session().summary()));
+        for (const char* name : moment.names) {
+            EXPECT_NE(std::ranges::find(children,
+                                        Child{QAccessible::StaticText, QString::fromUtf8(name)}),
+                      children.end())
+                << name;
+        }
+        EXPECT_NE(notice(), lastNotice) << "a new event";
+        EXPECT_TRUE(notice().contains(QString::fromUtf8(moment.says))) << notice().toStdString();
+        lastNotice = notice();
+        EXPECT_EQ(QApplication::focusWidget(), focused) << "no focus moved";
+    }
+    EXPECT_FALSE(window->session().wakeAt().has_value()) << "at rest";
 }
 
 // The focused button carries a dark frame a few pixels inside its edge; the other does not.

@@ -69,15 +69,25 @@ test('Enter held down on a button presses it once', async () => {
   }
 });
 
-test('screen readers find the shown texts and the buttons, and hear what changes', async () => {
+test('screen readers find the heading, the summary, the texts, the names and the buttons in order',
+     async () => {
   const { page, context } = await openPage();
   try {
     const title = 'Der Prozess der Nuklitrese durch Neutroneneinfang von Uran-235';
     const phase1 = 'Ein langsames ("thermisches") Neutron prallt auf einen Uran-235 Kern und wird ' +
                    'dort eingefangen.';
+    // The texts a screen reader reads, in order (the buttons' captions among them), and the
+    // headings.
     const texts = async () => (await accessibleNodes(page))
-      .filter((n) => n.role === 'StaticText' && n.live === 'polite').map((n) => n.name);
-    assert.deepEqual(await texts(), [title, '235', 'U', phase1, '92']);
+      .filter((n) => n.role === 'StaticText' && !n.live).map((n) => n.name);
+    const headings = async () => (await accessibleNodes(page))
+      .filter((n) => n.role === 'heading').map((n) => n.name);
+    assert.deepEqual(await headings(), [title]);
+    const first = await texts();
+    assert.equal(first[0], title);
+    assert.match(first[1], /^Vor dem Start: .*Uran-235/, 'the summary follows the title');
+    assert.deepEqual(first.slice(2),
+                     ['Uran-235: Massenzahl 235, Ordnungszahl 92', phase1, 'Start', 'Ende']);
     const buttons = (await accessibleNodes(page)).filter((n) => n.role === 'button');
     assert.deepEqual(buttons.map((b) => [b.name, b.disabled, b.focused]),
                      [['Start', false, true], ['Ende', true, false]]);
@@ -86,11 +96,11 @@ test('screen readers find the shown texts and the buttons, and hear what changes
     await waitFor(page, captured);
     const afterCapture = await texts();
     assert.equal(afterCapture[0], title);
-    assert.match(afterCapture[1], /^Für kurze Zeit entsteht ein U-236-Kern/,
+    assert.match(afterCapture[1], /eingefangen.*Uran-236/, 'the summary follows the run');
+    assert.match(afterCapture[2], /^Für kurze Zeit entsteht ein U-236-Kern/,
                  'the text of phase 2 is read in its place in the tab order');
-    assert.deepEqual(afterCapture.slice(2), ['236', 'U', '92']);
-    assert.deepEqual((await accessibleNodes(page)).filter((n) => n.role === 'button')
-                       .map((b) => [b.name, b.disabled]), [['Nochmal', false], ['Ende', false]]);
+    assert.deepEqual(afterCapture.slice(3),
+                     ['Uran-236: Massenzahl 236, Ordnungszahl 92', 'Nochmal', 'Ende']);
   } finally {
     await context.close();
   }

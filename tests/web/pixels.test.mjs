@@ -51,7 +51,7 @@ async function textAreas(page) {
       const r = e.getBoundingClientRect();
       return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
     };
-    const shown = [...document.querySelectorAll('#texts p:not([hidden])')];
+    const shown = [...document.querySelectorAll('.label:not([hidden])')];
     const underlined = (p) => getComputedStyle(p).textDecorationLine === 'underline';
     return {
       underlined: shown.filter(underlined).map(box),

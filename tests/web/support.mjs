@@ -130,7 +130,8 @@ export async function waitFor(page, predicate, arg) {
   await page.waitForFunction(predicate, arg, { timeout: kPatience, polling: 20 });
 }
 
-/// The state the page shows: its buttons and which texts are shown.
+/// The state the page shows: its buttons and which texts are shown (the labels' copies, what the
+/// core adds for screen readers, and the status line), by id.
 export async function shown(page) {
   return page.evaluate(() => {
     const button = (id) => {
@@ -138,7 +139,7 @@ export async function shown(page) {
       return { caption: b.textContent, enabled: !b.disabled };
     };
     const texts = {};
-    for (const p of document.querySelectorAll('#texts p')) {
+    for (const p of document.querySelectorAll('#texts > [id], #status')) {
       texts[p.id] = p.hidden ? null : p.textContent;
     }
     return { command1: button('Command1'), command2: button('Command2'), texts };

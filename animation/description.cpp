@@ -1,0 +1,221 @@
+#include "description.h"
+
+#include <algorithm>
+#include <array>
+
+namespace u235 {
+
+namespace {
+
+// The nuclides the scene writes with three labels each, and what a screen reader calls them.
+struct NuclideSymbol {
+    std::string_view id;
+    NuclideLabels labels;
+};
+constexpr std::array<NuclideSymbol, 3> kNuclides{{
+    {"Nucleus", {names::Label2, names::Label5, names::Label3}},
+    {"UpperFragment", {names::Label6, names::Label8, names::Label7}},
+    {"LowerFragment", {names::Label9, names::Label10, names::Label11}},
+}};
+const NuclideLabels& kNucleus = kNuclides[0].labels;
+const NuclideLabels& kUpperFragment = kNuclides[1].labels;
+const NuclideLabels& kLowerFragment = kNuclides[2].labels;
+
+// The elements whose symbols the scene writes, by symbol.
+struct ChemicalElement {
+    std::string_view symbol;
+    std::string_view name;
+};
+constexpr std::array<ChemicalElement, 3> kElementNames{{
+    {"U", "Uran"},
+    {"Kr", "Krypton"},
+    {"Ba", "Barium"},
+}};
+
+// Between the title (TabIndex 0) and the next label: the summary, then the picture.
+constexpr double kSummaryOrder = 0.25;
+constexpr double kPictureOrder = 0.5;
+
+bool shown(const Scene& scene, ElementName name) {
+    const Element* element = scene.find(name);
+    return element && isVisible(*element);
+}
+
+std::string captionOf(const Scene& scene, ElementName label) {
+    const auto* found = scene.find<Label>(label);
+    return found ? found->caption : std::string();
+}
+
+// Where an explanatory text appears with an event, the event points to it: a screen reader does
+// not read a text just because it appears.
+std::string newText(const Scene& scene, ElementName label, std::string_view where) {
+    return shown(scene, label) ? std::string(where) : std::string();
+}
+
+Rect unite(const Rect& a, const Rect& b) {
+    const double left = std::min(a.left, b.left);
+    const double top = std::min(a.top, b.top);
+    return Rect{left, top, std::max(a.right(), b.right()) - left,
+                std::max(a.bottom(), b.bottom()) - top};
+}
+
+Reading nuclide(const Scene& scene, const NuclideSymbol& symbol) {
+    Reading reading;
+    reading.id = symbol.id;
+    reading.role = ReadingRole::Nuclide;
+    reading.text = nuclideReading(scene, symbol.labels);
+    bool first = true;
+    for (const ElementName name :
+         {symbol.labels.mass, symbol.labels.atomic, symbol.labels.symbol}) {
+        const auto* label = scene.find<Label>(name);
+        if (!label) {
+            continue;
+        }
+        reading.box = first ? label->rect : unite(reading.box, label->rect);
+        reading.shown = reading.shown || label->visible;
+        if (first) {
+            reading.order = label->tabIndex;
+            reading.layer = label->layer;
+        }
+        first = false;
+    }
+    return reading;
+}
+
+}  // namespace
+
+Stage stageOf(const Scene& scene) {
+    if (shown(scene, names::Label12)) {
+        return Stage::Rest;
+    }
+    if (shown(scene, names::Shape1)) {
+        return Stage::Flight;
+    }
+    if (shown(scene, names::Image1)) {
+        return Stage::Burst;
+    }
+    if (shown(scene, names::Shape7) && !shown(scene, names::Shape6)) {
+        return Stage::Captured;
+    }
+    const auto* timer = scene.find<Timer>(names::Timer1);
+    return timer && timer->enabled ? Stage::Approach : Stage::BeforeStart;
+}
+
+std::string_view elementName(std::string_view symbol) {
+    for (const ChemicalElement& element : kElementNames) {
+        if (element.symbol == symbol) {
+            return element.name;
+        }
+    }
+    return symbol;
+}
+
+std::string nuclideName(const Scene& scene, const NuclideLabels& labels) {
+    return std::string(elementName(captionOf(scene, labels.symbol))) + "-" +
+           captionOf(scene, labels.mass);
+}
+
+std::string nuclideReading(const Scene& scene, const NuclideLabels& labels) {
+    return nuclideName(scene, labels) + ": Massenzahl " + captionOf(scene, labels.mass) +
+           ", Ordnungszahl " + captionOf(scene, labels.atomic);
+}
+
+bool isNuclideLabel(std::string_view labelName) {
+    // No ranges algorithms: the browser's libc++ lacks them.
+    return std::any_of(kNuclides.begin(), kNuclides.end(), [&](const NuclideSymbol& n) {
+        return n.labels.mass == labelName || n.labels.atomic == labelName ||
+               n.labels.symbol == labelName;
+    });
+}
+
+std::vector<Reading> readingsOf(const Scene& scene) {
+    const Form& form = scene.form();
+    std::vector<Reading> readings;
+    readings.push_back({"Summary", ReadingRole::Summary, summaryOf(scene),
+                        Rect{0, 0, form.clientWidth, form.clientHeight}, true, kSummaryOrder, 0});
+    if (const auto* image = scene.find<Image>(names::Image1)) {
+        // What the burst picture shows, for as long as it is shown.
+        readings.push_back({"Picture", ReadingRole::Picture,
+                            "Explosionswolke im Comicstil: ein schwarzer, gebauschter Rand, "
+                            "innen fein gepunktet, in der Mitte das Wort „Bumm“",
+                            image->rect, image->visible, kPictureOrder, image->layer});
+    }
+    for (const NuclideSymbol& symbol : kNuclides) {
+        readings.push_back(nuclide(scene, symbol));
+    }
+    std::stable_sort(readings.begin(), readings.end(),
+                     [](const Reading& a, const Reading& b) { return a.order < b.order; });
+    return readings;
+}
+
+std::string summaryOf(const Scene& scene) {
+    const std::string nucleus = nuclideName(scene, kNucleus);
+    switch (stageOf(scene)) {
+        case Stage::BeforeStart:
+            return "Vor dem Start: Links am Rand liegt ein kleines schwarzes Neutron, in der Mitte "
+                   "ein großer dunkelroter " +
+                   nucleus + "-Kern. Noch bewegt sich nichts.";
+        case Stage::Approach:
+            return "Ein langsames Neutron, ein kleiner schwarzer Punkt, gleitet von links "
+                   "waagerecht auf den dunkelroten " +
+                   nucleus + "-Kern in der Mitte zu" +
+                   (shown(scene, names::Line1) ? "; ein Pfeil vor ihm zeigt auf den Kern."
+                                               : " und ist ihm schon nahe.");
+        case Stage::Captured:
+            return "Der Kern hat das Neutron eingefangen: Er ist jetzt ein " + nucleus +
+                   "-Kern, größer als zuvor und hellrot. Vom Neutron ist nichts mehr zu sehen.";
+        case Stage::Burst:
+            return std::string(
+                       "Der Kern ist zerplatzt. Wo er war, steht das Bild einer "
+                       "Explosionswolke") +
+                   (scene.form().backColor == colours::kMagenta
+                        ? ", und der ganze Hintergrund leuchtet magenta."
+                        : ".");
+        case Stage::Flight:
+            return "Aus der Explosionswolke fliegen zwei Spaltprodukte und drei schnelle Neutronen "
+                   "auseinander: ein oranger Kern nach oben, ein hellroter nach unten, die "
+                   "Neutronen nach links unten, rechts unten und rechts oben.";
+        case Stage::Rest:
+            return "Das Schlussbild: Oben steht das Spaltprodukt " +
+                   nuclideName(scene, kUpperFragment) + " als oranger Kern, unten " +
+                   nuclideName(scene, kLowerFragment) +
+                   " als hellroter Kern, dazwischen die Explosionswolke. Pfeile zeigen, wohin die "
+                   "beiden Kerne und die drei schnellen Neutronen geflogen sind: nach oben und "
+                   "unten, nach links unten, rechts unten und rechts oben. Der Ablauf steht still.";
+    }
+    return {};
+}
+
+std::optional<std::string> eventText(const Scene& scene, Stage before, bool started) {
+    const Stage now = stageOf(scene);
+    if (started && now == Stage::Approach) {
+        return "Start: Das Neutron gleitet los, auf den " + nuclideName(scene, kNucleus) +
+               "-Kern zu.";
+    }
+    if (now == before) {
+        return std::nullopt;
+    }
+    switch (now) {
+        case Stage::Captured:
+            return "Das Neutron ist eingefangen: Der Kern hat es verschluckt und ist jetzt " +
+                   nuclideName(scene, kNucleus) + ", größer und hellrot." +
+                   newText(scene, names::Label13, " Rechts daneben steht ein neuer Text.");
+        case Stage::Burst:
+            return "Der Kern zerplatzt: Eine Explosionswolke erscheint, der Hintergrund blitzt "
+                   "magenta auf.";
+        case Stage::Rest:
+            return "Auseinandergeflogen: oben der " + nuclideName(scene, kUpperFragment) +
+                   "-Kern, unten der " + nuclideName(scene, kLowerFragment) +
+                   "-Kern, dazu drei schnelle Neutronen; Pfeile zeigen ihre Bahnen." +
+                   newText(scene, names::Label12, " Links steht ein neuer Text.") +
+                   " Der Ablauf steht still.";
+        case Stage::BeforeStart:
+        case Stage::Approach:
+        case Stage::Flight:
+            // The flight follows the burst within a tick: its end says what flew apart.
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace u235
