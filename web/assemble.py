@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the browser edition as one self-contained HTML file: the page template with its style,
 the two faces, the burst picture and the program's icon as data URLs, and the module (the
-WebAssembly inlined in its loader) and the page's script inline. Nothing in the result refers to
-another file, so a browser asks no server for anything more (not even for favicon.ico)."""
+WebAssembly inlined in its loader) and the page's script (its parts in one closure) inline.
+Nothing in the result refers to another file, so a browser asks no server for anything more (not
+even for favicon.ico)."""
 
 import argparse
 import base64
@@ -33,11 +34,19 @@ def inline_script(text: str) -> str:
     return text.replace("</script", "<\\/script")
 
 
+def page_parts(paths: list) -> str:
+    """The page's script: its parts in one function, so that what one declares is seen by the
+    others but becomes no global of the page (nor of a host that frames it)."""
+    parts = "\n".join(path.read_text(encoding="utf-8") for path in paths)
+    return "(() => {\n'use strict';\n" + parts + "})();\n"
+
+
 def main() -> int:
     p = argparse.ArgumentParser(description=__doc__)
-    for name in ("template", "style", "script", "module", "regular", "bold", "picture", "icon",
-                 "output"):
+    for name in ("template", "style", "module", "regular", "bold", "picture", "icon", "output"):
         p.add_argument("--" + name, type=pathlib.Path, required=True)
+    p.add_argument("--script", type=pathlib.Path, nargs="+", required=True,
+                   help="the parts of the page's script, in the order they run")
     a = p.parse_args()
 
     fonts = "\n".join(
@@ -48,7 +57,7 @@ def main() -> int:
     fonts += "\n:root { --u235-face: '%s'; }" % FACE
     build = json.dumps({"face": FACE,
                         "underline": {"regular": underline(a.regular), "bold": underline(a.bold)}})
-    page_script = a.script.read_text(encoding="utf-8").replace(
+    page_script = page_parts(a.script).replace(
         "'u235:picture'", "'" + data_url(a.picture, "image/jpeg") + "'", 1)
     if "u235:picture" in page_script:
         sys.exit("assemble.py: the page script does not take the picture")

@@ -14,9 +14,11 @@ export default [
       'prefer-const': 'error',
     },
   },
-  // The page's own script: a classic one, after the module's script that defines createU235.
+  // The page's own script, in parts that web/assemble.py puts in one closure after the module's
+  // script that defines createU235: each a classic script that names what it gives the others
+  // (exported) and takes from them (global).
   {
-    files: ['web/page.js'],
+    files: ['web/page_*.js'],
     languageOptions: {
       sourceType: 'script',
       globals: {...globals.browser, createU235: 'readonly'},

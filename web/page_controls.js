@@ -1,0 +1,301 @@
+// The page's controls, input and frame schedule: the push buttons and the texts the core
+// publishes, the clicks and the teacher's keys handed to the core, the focus at start, the
+// scene's layout in the viewport (resize, pixel ratio, print), and the frames and sleeps that
+// drive the core's clock by the browser's, as FormWindow does on the desktop. What is shown, and
+// when, is the core's; this only carries it out.
+'use strict';
+
+/* exported createControls */
+
+// The controls of the scene's page; `font(pixels, bold)` is the face's CSS font, `onFirstPaint`
+// is called once the first scene stands on the canvas.
+function createControls({font, onFirstPaint}) {
+  // Closer than this to the next tick the page asks for frames; further off it sleeps.
+  const kFrameMs = 16;
+  // A print holds this many canvas pixels for each CSS pixel of the scene (about 300 dots an
+  // inch), however the page scales it onto the paper.
+  const kPrintPixels = 3;
+  // Upright, a scene shown smaller than this share of its size asks to turn the device.
+  const kTurnBelow = 0.5;
+
+  const stage = document.getElementById('stage');
+  const canvas = document.getElementById('scene');
+  const texts = document.getElementById('texts');
+  const buttonBox = document.getElementById('buttons');
+  const turnHint = document.getElementById('turn');
+  // A page in a frame, as a learning platform shows it, is a guest: it neither takes its host's
+  // focus nor scrolls its host to itself.
+  const framed = window.self !== window.top;
+
+  let core = null;
+  let ended = false;
+  let origin = 0;  // performance.now() when the core's wall clock read 0
+  let frameRequest = 0;
+  let sleep = 0;
+  let painted = false;
+  let printing = false;
+  // The designed client area in CSS pixels, as the core gives it.
+  let clientWidth = 0;
+  let clientHeight = 0;
+
+  const px = (pixels) => `${pixels}px`;
+  const wallTime = () => performance.now() - origin;
+
+  function placeByTabIndex(box, element, tabIndex) {
+    element.dataset.tabIndex = String(tabIndex);
+    const after = [...box.children].find((e) => Number(e.dataset.tabIndex) > tabIndex);
+    box.insertBefore(element, after || null);
+  }
+
+  function place(element, rect) {
+    element.style.left = px(rect.left);
+    element.style.top = px(rect.top);
+    element.style.width = px(rect.width);
+    element.style.height = px(rect.height);
+  }
+
+  // What the core publishes about the window and its controls (canvas_library.js calls these).
+  const calls = {
+    form(caption, width, height) {
+      document.title = caption;
+      clientWidth = width;
+      clientHeight = height;
+      for (const element of [stage, canvas]) {
+        element.style.width = px(width);
+        element.style.height = px(height);
+      }
+    },
+
+    button(index, name, caption, rect, enabled, tabIndex, pixels, bold) {
+      let button = document.getElementById(name);
+      if (!button) {
+        button = document.createElement('button');
+        button.type = 'button';
+        button.id = name;
+        button.addEventListener('click', () => click(index));
+        // Holding Enter presses the button once, as on the desktop, not again and again.
+        button.addEventListener('keydown', (event) => {
+          if (event.key === 'Enter' && event.repeat) {
+            event.preventDefault();
+          }
+        });
+        placeByTabIndex(buttonBox, button, tabIndex);
+      }
+      place(button, rect);
+      button.style.font = font(pixels, bold);
+      if (button.textContent !== caption) {
+        button.textContent = caption;
+      }
+      button.disabled = !enabled;
+    },
+
+    label(name, caption, rect, visible, tabIndex, pixels, bold, underline) {
+      let paragraph = document.getElementById(name);
+      if (!paragraph) {
+        paragraph = document.createElement('p');
+        paragraph.id = name;
+        placeByTabIndex(texts, paragraph, tabIndex);
+      }
+      place(paragraph, rect);
+      paragraph.style.font = font(pixels, bold);
+      paragraph.style.textDecoration = underline ? 'underline' : 'none';
+      if (paragraph.textContent !== caption) {
+        paragraph.textContent = caption;
+      }
+      paragraph.hidden = !visible;
+    },
+
+    // The teacher's status line (pause, slow motion), painted by the core; this copy is for
+    // screen readers, which hear it once when it changes. Empty while there is none.
+    status(caption, rect, pixels) {
+      calls.label('status', caption, rect, caption !== '', Number.MAX_SAFE_INTEGER, pixels, false,
+                  false);
+      document.getElementById('status').setAttribute('role', 'status');
+    },
+  };
+
+  // No more frames, sleeps, clicks or keys: the program ended, or could not start.
+  function stop() {
+    ended = true;
+    cancelAnimationFrame(frameRequest);
+    clearTimeout(sleep);
+    frameRequest = 0;
+    sleep = 0;
+  }
+
+  function focusFirstButton() {
+    buttonBox.querySelector('button:not(:disabled)')?.focus({preventScroll: true});
+  }
+
+  // The focus starts on the enabled button that comes first in the tab order, as in the desktop
+  // window: at load in a window of its own, and in a frame as soon as a pupil clicks or taps into
+  // it, so that Space and Enter work at once.
+  function takeOpeningFocus() {
+    if (!framed) {
+      focusFirstButton();
+      return;
+    }
+    const onFocus = () => {
+      // After the click has moved the focus itself: a click on a button keeps it there.
+      setTimeout(() => {
+        if (!buttonBox.contains(document.activeElement)) {
+          focusFirstButton();
+        }
+      });
+    };
+    if (document.hasFocus()) {
+      onFocus();
+    } else {
+      window.addEventListener('focus', onFocus, {once: true});
+    }
+  }
+
+  function click(index) {
+    if (ended) {
+      return;
+    }
+    core._u235_click(index, wallTime());
+    requestFrame();
+  }
+
+  // The teacher's keys (pause, step, slow motion) wherever the focus is; the core says which
+  // keys they are. With Ctrl, Alt or Meta a key is the browser's.
+  function onKey(event) {
+    if (ended || !core || event.ctrlKey || event.altKey || event.metaKey) {
+      return;
+    }
+    if (core.ccall('u235_key', 'number', ['string', 'number', 'number'],
+                   [event.key, wallTime(), event.repeat ? 1 : 0])) {
+      event.preventDefault();
+      requestFrame();
+    }
+  }
+
+  function onFrame() {
+    frameRequest = 0;
+    if (ended) {
+      return;
+    }
+    core._u235_advance_to(wallTime());
+    if (ended) {
+      return;
+    }
+    core._u235_paint();
+    if (!painted) {
+      // For whoever measures or waits for the first painted scene.
+      painted = true;
+      onFirstPaint();
+      canvas.dataset.painted = '';
+      performance.mark('u235-first-paint');
+    }
+    schedule();
+  }
+
+  function requestFrame() {
+    if (!frameRequest && !ended) {
+      frameRequest = requestAnimationFrame(onFrame);
+    }
+  }
+
+  // Frames while a tick is near, sleep while the next one is far off, nothing while the core
+  // names no time: the page at rest costs no CPU. How late a wake-up may be is the core's rule.
+  function schedule() {
+    clearTimeout(sleep);
+    sleep = 0;
+    if (ended || frameRequest) {
+      return;
+    }
+    const due = core._u235_wake_at();
+    if (due < 0) {
+      return;
+    }
+    const wait = due - wallTime();
+    if (wait > 2 * kFrameMs) {
+      sleep = setTimeout(() => {
+        sleep = 0;
+        requestFrame();
+      }, wait - kFrameMs);
+    } else {
+      requestFrame();
+    }
+  }
+
+  // A canvas that changed size is blank until painted whole again.
+  function resizeCanvas(width, height) {
+    canvas.width = Math.max(1, Math.round(width));
+    canvas.height = Math.max(1, Math.round(height));
+    if (core && !ended) {
+      core._u235_resize(canvas.width, canvas.height);
+      core._u235_paint();
+    }
+  }
+
+  // The scene fills the viewport from its top-left corner at its designed size, and is centred
+  // and scaled to fit any other, its canvas holding a pixel for every device pixel it covers.
+  // Printed, the style scales it to the paper, and the canvas holds it at a print's resolution.
+  function layout() {
+    if (printing) {
+      if (canvas.width !== Math.round(clientWidth * kPrintPixels)) {
+        resizeCanvas(clientWidth * kPrintPixels, clientHeight * kPrintPixels);
+      }
+      return;
+    }
+    const viewWidth = document.documentElement.clientWidth;
+    const viewHeight = document.documentElement.clientHeight;
+    const ratio = window.devicePixelRatio || 1;
+    let scale = Math.min(viewWidth / clientWidth, viewHeight / clientHeight);
+    if (!(scale > 0)) {
+      scale = 1;
+    }
+    const left = Math.round(((viewWidth - clientWidth * scale) / 2) * ratio) / ratio;
+    const top = Math.round(((viewHeight - clientHeight * scale) / 2) * ratio) / ratio;
+    stage.style.transform = `translate(${left}px, ${top}px) scale(${scale})`;
+    resizeCanvas(clientWidth * scale * ratio, clientHeight * scale * ratio);
+    turnHint.hidden = !(viewHeight > viewWidth && scale < kTurnBelow);
+  }
+
+  // Printing, or saving as PDF: the scene as it stands, painted whole for paper (the core draws
+  // every line solid there), and for the screen again afterwards. Browsers announce a print by
+  // events, by the print media query, or both.
+  function setPrinting(on) {
+    if (!core || ended || printing === on) {
+      return;
+    }
+    printing = on;
+    core._u235_print(on ? 1 : 0);
+    layout();
+    // Whole, even where the canvas kept its size.
+    core._u235_paint();
+  }
+
+  function watchPrinting() {
+    window.addEventListener('beforeprint', () => setPrinting(true));
+    window.addEventListener('afterprint', () => setPrinting(false));
+    matchMedia('print').addEventListener('change', (query) => setPrinting(query.matches));
+  }
+
+  function watchPixelRatio() {
+    const query = matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+    query.addEventListener('change', () => {
+      layout();
+      watchPixelRatio();
+    }, {once: true});
+  }
+
+  // Drives the module: starts its core and its wall clock, lays the scene out, and from then on
+  // hands it the clicks, keys, frames and sizes.
+  function run(module) {
+    core = module;
+    origin = performance.now();
+    core._u235_start();
+    layout();
+    window.addEventListener('resize', layout);
+    document.addEventListener('keydown', onKey);
+    watchPixelRatio();
+    watchPrinting();
+    takeOpeningFocus();
+    requestFrame();
+  }
+
+  return {calls, run, stop, framed};
+}

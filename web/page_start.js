@@ -1,0 +1,141 @@
+// The page's start-up and its notices: it loads the faces, the picture and the module, puts the
+// page object together that the module calls (canvas_library.js), says why the animation cannot
+// start where it cannot, shows the fatal run-time error in its dialog, and says that the program
+// ended. The Canvas 2D backend (page_canvas.js) and the controls (page_controls.js) do the rest.
+'use strict';
+
+/* global createCanvasBackend, createControls */
+
+// What the build read from the faces: their family and where each weight underlines.
+const build = JSON.parse(document.getElementById('u235-build').textContent);
+const kPicture = 'u235:picture';
+
+// Fonts of the page's controls come in CSS pixels, those of the canvas in twips.
+const font = (pixels, bold) => `${bold ? 'bold ' : ''}${pixels}px '${build.face}'`;
+
+const picture = new Image();
+const backend = createCanvasBackend({
+  canvas: document.getElementById('scene'),
+  picture,
+  font,
+  underline: build.underline,
+});
+// What the page said while it loaded has done its work once the scene stands.
+const controls = createControls({
+  font,
+  onFirstPaint: () => document.getElementById('notice').remove(),
+});
+
+function showEnded() {
+  document.getElementById('form1').hidden = true;
+  document.body.style.background = '';
+  const restart = document.getElementById('restart');
+  restart.href = location.href.split('#')[0];
+  document.getElementById('ended').hidden = false;
+  restart.focus({preventScroll: true});
+}
+
+// What the core publishes (canvas_library.js calls these).
+const page = {
+  ...controls.calls,
+  ...backend,
+
+  ended() {
+    // A page may close only a window that a script opened; elsewhere, and always in a frame,
+    // it says that it ended.
+    controls.stop();
+    if (!controls.framed) {
+      window.close();
+    }
+    showEnded();
+  },
+
+  fatal(message) {
+    controls.stop();
+    console.error(`u235: ${message}`);
+    const dialog = document.getElementById('fatal');
+    document.getElementById('fatal-message').textContent = message;
+    dialog.addEventListener('close', showEnded, {once: true});
+    dialog.showModal();
+  },
+};
+
+// What a teacher reads when the page cannot start: what went wrong, and what to do.
+const kCannotStart = 'Die Animation kann hier nicht starten';
+const kReload = 'Abhilfe: die Datei neu herunterladen (oder neu erzeugen) und direkt im ' +
+                'Browser öffnen; hilft das nicht, einen anderen aktuellen Browser versuchen.';
+const kProblems = {
+  webAssembly: [
+    'Dieser Browser oder dieser Ort lässt kein WebAssembly zu, das die Animation braucht: ' +
+    'Manche Lernplattformen und Webserver verbieten es mit ihren Sicherheitsregeln ' +
+    '(Content-Security-Policy), manche Browser sind so eingestellt.',
+    'Abhilfe: die Datei herunterladen und direkt im Browser öffnen (Doppelklick), oder die ' +
+    'Verwaltung der Plattform bitten, WebAssembly für diese Seite zu erlauben (in der ' +
+    'Content-Security-Policy: script-src \'wasm-unsafe-eval\').',
+  ],
+  module: ['Das Programm der Animation (WebAssembly) ließ sich nicht laden: Die Datei ist ' +
+           'wohl beschädigt oder unvollständig.', kReload],
+  faces: ['Die Schrift der Animation ließ sich nicht laden: Die Datei ist wohl beschädigt ' +
+          'oder unvollständig.', kReload],
+  picture: ['Das Bild der Explosion ließ sich nicht laden: Die Datei ist wohl beschädigt ' +
+            'oder unvollständig.', kReload],
+};
+
+// A part of the start that failed, by its name in kProblems.
+class StartProblem extends Error {
+  constructor(problem, cause) {
+    super(problem, {cause});
+    this.problem = problem;
+  }
+}
+
+const part = (problem, promise) =>
+  promise.catch((error) => Promise.reject(new StartProblem(problem, error)));
+
+// The notice that stood while the page loaded says instead why it cannot start.
+function cannotStart(error) {
+  controls.stop();
+  console.error('u235: the animation cannot start:', error);
+  const notice = document.getElementById('notice');
+  if (!notice) {
+    return;
+  }
+  const heading = document.createElement('h1');
+  heading.textContent = kCannotStart;
+  const says = kProblems[error.problem] ?? kProblems.module;
+  notice.replaceChildren(heading, ...says.map((sentence) => {
+    const paragraph = document.createElement('p');
+    paragraph.textContent = sentence;
+    return paragraph;
+  }));
+  notice.setAttribute('role', 'alert');
+}
+
+// Whether the page may compile WebAssembly: a browser may be set not to, and a
+// Content-Security-Policy without 'wasm-unsafe-eval' forbids it.
+function webAssemblyAllowed() {
+  try {
+    // The smallest module there is: the format's magic number and version.
+    const empty = new Uint8Array([0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00]);
+    return new WebAssembly.Module(empty) instanceof WebAssembly.Module;
+  } catch {
+    return false;
+  }
+}
+
+async function main() {
+  if (!webAssemblyAllowed()) {
+    throw new StartProblem('webAssembly');
+  }
+  picture.src = kPicture;
+  // The core may come up while the faces and the picture load; it paints only after them.
+  const [module] = await Promise.all([
+    part('module', (async () => createU235({page}))()),
+    part('faces', Promise.all([document.fonts.load(font(12, false)),
+                               document.fonts.load(font(12, true))])),
+    part('picture', picture.decode()),
+  ]);
+  controls.run(module);
+}
+
+main().catch(cannotStart);
