@@ -2,7 +2,10 @@
 // where u235 has its own, and nothing else; with --frames, the same window doing u235's frames by
 // hand in the least way: Start glides a disc 175 ticks of 16 ms over its strip, repainting only
 // that, holds 6 s, flashes the whole window once and moves a disc 15 ticks of 150 ms, then rests.
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <utility>
 
 #include <QApplication>
 #include <QPaintEvent>
@@ -55,14 +58,15 @@ private:
     void ticks(int count, int period, std::function<void(int)> tick, std::function<void()> done) {
         auto* timer = new QTimer(this);
         timer->setTimerType(Qt::PreciseTimer);
-        connect(timer, &QTimer::timeout, this, [=, n = 0]() mutable {
-            tick(++n);
-            if (n == count) {
-                timer->deleteLater();
-                timer->stop();
-                done();
-            }
-        });
+        connect(timer, &QTimer::timeout, this,
+                [timer, count, tick = std::move(tick), done = std::move(done), n = 0]() mutable {
+                    tick(++n);
+                    if (n == count) {
+                        timer->deleteLater();
+                        timer->stop();
+                        done();
+                    }
+                });
         timer->start(period);
     }
 

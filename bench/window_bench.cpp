@@ -543,6 +543,7 @@ int run(int rounds, int runs) {
     std::cout << "| Timer3 tick interval (phase 3) | " << spread(t3, t3Ticks) << " | 150 ms |\n";
     const auto each = [](const auto& list, auto figure) {
         std::vector<double> v;
+        v.reserve(list.size());
         for (const auto& x : list) {
             v.push_back(figure(x));
         }
