@@ -9,6 +9,8 @@ u235_packages_test=(clang-format clang-tidy libgtest-dev libgmock-dev libbenchma
                     x11-apps x11-utils imagemagick dbus-daemon at-spi2-core python3-pyatspi
                     desktop-file-utils appstream dpkg-dev file libx11-dev libxdamage-dev valgrind reuse
                     lintian shellcheck pyflakes3)
+# bench/measure_run.sh splits the window's CPU by library with perf.
+u235_packages_bench=(linux-perf)
 
 u235_install() {
     local missing=() p

@@ -131,7 +131,9 @@ public:
 
 private:
     void endProgram() override;
-    void dispatch(EventSource event);
+    // The page's module lets this function alone catch (web/CMakeLists.txt), by its name: it
+    // must stay a function of its own.
+    [[gnu::noinline]] void dispatch(EventSource event);
     Outcome outcome();
     std::string statusNow() const;
 

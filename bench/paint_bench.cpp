@@ -1,4 +1,7 @@
-// How long one full repaint of the window takes: the whole scene into a 994 x 760 bitmap.
+// How long one full repaint of the window takes: the whole scene into a 994 x 760 bitmap; and what
+// the core does for each tick of phase 1 before anything is painted.
+#include <optional>
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -8,6 +11,7 @@
 #include "burst_picture.h"
 #include "scene.h"
 #include "scene_painter.h"
+#include "session.h"
 
 namespace u235 {
 namespace {
@@ -40,6 +44,40 @@ void everythingVisible(benchmark::State& state) {
     paintFrames(state, everythingShown());
 }
 
+// One tick of phase 1 as the window hands it over: the handler, the drawing steps and the areas
+// to repaint, in device pixels. After the 175th tick the run starts again.
+void sessionTick(benchmark::State& state) {
+    const double dpr = double(state.range(0));
+    const ScenePainter painter(loadBurstPicture());
+    const DeviceScale scale = DeviceScale::ofPixelRatio(dpr);
+    const PixelRect device{0, 0, static_cast<int>(994 * dpr), static_cast<int>(760 * dpr)};
+    std::optional<Session> session;
+    int ticks = 0;
+    const auto start = [&] {
+        session.emplace(makeScene(), painter.metrics());
+        session->takeDamage(scale, device);
+        session->click(ButtonId::Command1, 0);
+        session->takeDamage(scale, device);
+        ticks = 0;
+    };
+    start();
+    for (auto _ : state) {
+        if (ticks == 175) {
+            state.PauseTiming();
+            start();
+            state.ResumeTiming();
+        }
+        session->advanceTo(*session->wakeAt());
+        benchmark::DoNotOptimize(session->takeDamage(scale, device));
+        ++ticks;
+    }
+}
+
+BENCHMARK(sessionTick)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(initialScene)
     ->Arg(1)
     ->Arg(2)

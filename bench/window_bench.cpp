@@ -1,7 +1,8 @@
 // The real program in a real window, measured from outside on a private Xvfb, and one table of
 // the figures: how long each phase lasts on screen and how evenly the timers tick, what one whole
-// run and the rest cost in CPU, and start-up time and peak memory against a bare Qt window with
-// two push buttons measured in the same run. Run by hand (bench/measure_run.sh), never as a test.
+// run and the rest cost in CPU (in turns with a bare Qt window doing the same frames by hand), and
+// start-up time and peak memory against a bare Qt window with two push buttons measured in the
+// same run. Run by hand (bench/measure_run.sh), never as a test.
 //
 // Nothing inside the program is instrumented: phases and ticks are read off the window's pixels
 // as the X server reports each change through the DAMAGE extension, CPU from /proc.
@@ -149,12 +150,12 @@ public:
     // Starts a program and waits for its first painted frame: the window is there and the
     // probe pixel inside the first push button shows its face (an unpainted window shows the
     // black root beneath).
-    Launched launch(const std::string& executable, const std::string& title,
+    Launched launch(const std::vector<std::string>& command, const std::string& title,
                     const std::function<bool(WindowId)>& painted) {
         Launched l;
         const auto t0 = Clock::now();
-        l.process = std::make_unique<Process>(std::vector<std::string>{executable},
-                                              xcbEnvironment(m_display.name(), m_runtimeDir));
+        l.process =
+            std::make_unique<Process>(command, xcbEnvironment(m_display.name(), m_runtimeDir));
         while (secondsSince(t0) < 60) {
             if (!l.window) {
                 if (const auto w = m_x.findWindow(title, l.process->pid())) {
@@ -167,7 +168,7 @@ public:
             }
             std::this_thread::sleep_for(200us);
         }
-        throw std::runtime_error(executable + " showed no painted window");
+        throw std::runtime_error(command.front() + " showed no painted window");
     }
 
     Rgb pixel(WindowId w, g::Point p) {
@@ -216,10 +217,10 @@ StartupFigures measureStartup(WindowBench& bench, int rounds) {
     StartupFigures f;
     // One launch of each first fills the caches (files, fontconfig) for both alike.
     for (int round = -1; round < rounds; ++round) {
-        auto u =
-            bench.launch(U235_EXECUTABLE, kTitle, [&](WindowId w) { return bench.u235Painted(w); });
+        auto u = bench.launch({U235_EXECUTABLE}, kTitle,
+                              [&](WindowId w) { return bench.u235Painted(w); });
         u.process->stop();
-        auto b = bench.launch(BARE_WINDOW_EXECUTABLE, kBareTitle,
+        auto b = bench.launch({BARE_WINDOW_EXECUTABLE}, kBareTitle,
                               [&](WindowId w) { return bench.buttonPainted(w); });
         std::this_thread::sleep_for(1s);
         const long bareHwm = procStats(b.process->pid()).peakKiB;
@@ -246,13 +247,17 @@ struct CostFigures {
     long peakKiB = 0;
 };
 
+// The span over which a run's CPU is counted, from the click on Start: the run (11.05 s) and the
+// rest of a second after it, the same for u235 and the window that does its frames by hand.
+constexpr auto kRunSpan = 12s;
+
 // One whole run watched only lightly (a small grab every 20 ms), so that the CPU it costs is the
 // program's own; then the rest before and after it.
 CostFigures measureCost(WindowBench& bench, std::chrono::seconds rest) {
     CostFigures f;
     f.restSeconds = static_cast<double>(rest.count());
     auto u =
-        bench.launch(U235_EXECUTABLE, kTitle, [&](WindowId w) { return bench.u235Painted(w); });
+        bench.launch({U235_EXECUTABLE}, kTitle, [&](WindowId w) { return bench.u235Painted(w); });
     const pid_t pid = u.process->pid();
     std::this_thread::sleep_for(1s);
 
@@ -266,21 +271,20 @@ CostFigures measureCost(WindowBench& bench, std::chrono::seconds rest) {
     const ProcStats run0 = procStats(pid);
     const auto t0 = Clock::now();
     bench.click(u.window, g::kCommand1);
-    const PixelRect closing = g::kLabel12Text.inner(0);
     const g::Point nucleusProbe = g::inside(g::kNucleusCaptured, 90, 0.6);
     std::optional<ProcStats> captured;
-    while (secondsSince(t0) < 120) {
+    while (secondsSince(t0) < std::chrono::duration<double>(kRunSpan).count()) {
         if (!captured && bench.pixel(u.window, nucleusProbe) == kRed) {
             captured = procStats(pid);
-        }
-        const auto image = bench.x().grab(u.window, closing);
-        if (image && inkIn(*image) > 60) {
-            break;
         }
         std::this_thread::sleep_for(20ms);
     }
     const ProcStats run1 = procStats(pid);
     f.runSeconds = secondsSince(t0);
+    const auto image = bench.x().grab(u.window, g::kLabel12Text.inner(0));
+    if (!image || inkIn(*image) <= 60) {
+        throw std::runtime_error("the run had not reached its closing scene");
+    }
     f.runCpuSeconds = run1.cpuSeconds - run0.cpuSeconds;
     f.phase1CpuSeconds = captured ? captured->cpuSeconds - run0.cpuSeconds : NAN;
     f.serverCpuSeconds = procStats(bench.serverPid()).cpuSeconds - server0.cpuSeconds;
@@ -293,6 +297,31 @@ CostFigures measureCost(WindowBench& bench, std::chrono::seconds rest) {
     f.restAfterSwitches = b.switches - a.switches;
     f.peakKiB = b.peakKiB;
     u.process->stop();
+    return f;
+}
+
+// The same span for the bare window doing u235's frames by hand (bare_window --frames): what Qt
+// and the X server cost for such a run at the least.
+struct HandFigures {
+    double cpuSeconds = 0;
+    double serverCpuSeconds = 0;
+    double seconds = 0;
+};
+
+HandFigures measureHandRun(WindowBench& bench) {
+    auto h = bench.launch({BARE_WINDOW_EXECUTABLE, "--frames"}, kBareTitle,
+                          [&](WindowId w) { return bench.buttonPainted(w); });
+    std::this_thread::sleep_for(1s);
+    const ProcStats server0 = procStats(bench.serverPid());
+    const ProcStats run0 = procStats(h.process->pid());
+    const auto t0 = Clock::now();
+    bench.click(h.window, g::kCommand1);
+    std::this_thread::sleep_until(t0 + kRunSpan);
+    HandFigures f;
+    f.seconds = secondsSince(t0);
+    f.cpuSeconds = procStats(h.process->pid()).cpuSeconds - run0.cpuSeconds;
+    f.serverCpuSeconds = procStats(bench.serverPid()).cpuSeconds - server0.cpuSeconds;
+    h.process->stop();
     return f;
 }
 
@@ -311,7 +340,7 @@ struct Timeline {
 // happens, and a few pixels read then tell which frame it is.
 Timeline measureTimeline(WindowBench& bench) {
     auto u =
-        bench.launch(U235_EXECUTABLE, kTitle, [&](WindowId w) { return bench.u235Painted(w); });
+        bench.launch({U235_EXECUTABLE}, kTitle, [&](WindowId w) { return bench.u235Painted(w); });
     const WindowId w = u.window;
     XClient& x = bench.x();
     DamageWatch damage(bench.display(), w);
@@ -457,8 +486,15 @@ int run(int rounds, int runs) {
     WindowBench bench;
     std::cerr << "start-up and memory, " << rounds << " rounds...\n";
     const StartupFigures startup = measureStartup(bench, rounds);
-    std::cerr << "CPU over a whole run and at rest...\n";
-    const CostFigures cost = measureCost(bench, 5s);
+    // In turns, so that a machine busy with other work slows each alike.
+    std::vector<CostFigures> costs;
+    std::vector<HandFigures> hands;
+    for (int i = 0; i < runs; ++i) {
+        std::cerr << "CPU over a whole run and at rest, and the same frames by hand, run " << i + 1
+                  << " of " << runs << "...\n";
+        costs.push_back(measureCost(bench, 5s));
+        hands.push_back(measureHandRun(bench));
+    }
     std::vector<Timeline> timelines;
     for (int i = 0; i < runs; ++i) {
         std::cerr << "phases and ticks, run " << i + 1 << " of " << runs << "...\n";
@@ -505,15 +541,55 @@ int run(int rounds, int runs) {
     std::cout << "| Timer1 tick interval (phase 1; " << ticksSeen << " of 175 ticks seen) | "
               << spread(t1, t1Ticks) << " | 16 ms |\n";
     std::cout << "| Timer3 tick interval (phase 3) | " << spread(t3, t3Ticks) << " | 150 ms |\n";
-    std::cout << "| CPU over one whole run | "
-              << format("%.2f %% of one core (%.0f ms in %.2f s); X server %.2f %%",
-                        100 * cost.runCpuSeconds / cost.runSeconds, 1000 * cost.runCpuSeconds,
-                        cost.runSeconds, 100 * cost.serverCpuSeconds / cost.runSeconds)
-              << " | at most 2 % |\n";
-    std::cout << "| CPU of phase 1 (Start and 175 ticks, each repainting what it changed) | "
-              << format("%.0f ms, %.2f ms a tick", 1000 * cost.phase1CpuSeconds,
-                        1000 * cost.phase1CpuSeconds / 176)
+    const auto each = [](const auto& list, auto figure) {
+        std::vector<double> v;
+        v.reserve(list.size());
+        for (const auto& x : list) {
+            v.push_back(figure(x));
+        }
+        return v;
+    };
+    const auto percentRange = [](const std::vector<double>& v) {
+        return format("%.2f %% (%.2f to %.2f)", median(v), *std::min_element(v.begin(), v.end()),
+                      *std::max_element(v.begin(), v.end()));
+    };
+    const std::vector<double> runPercent =
+        each(costs, [](const CostFigures& c) { return 100 * c.runCpuSeconds / c.runSeconds; });
+    const std::vector<double> handPercent =
+        each(hands, [](const HandFigures& h) { return 100 * h.cpuSeconds / h.seconds; });
+    const CostFigures& cost = costs.front();
+    const double span = std::chrono::duration<double>(kRunSpan).count();
+    std::cout << "| CPU over one whole run, Start + " << span << " s (median of " << runs
+              << " runs, range) | " << percentRange(runPercent) << " of one core, "
+              << format("%.0f ms",
+                        1000 * median(each(costs,
+                                           [](const CostFigures& c) { return c.runCpuSeconds; })))
+              << format("; X server %.2f %%", median(each(costs,
+                                                          [](const CostFigures& c) {
+                                                              return 100 * c.serverCpuSeconds /
+                                                                     c.runSeconds;
+                                                          })))
+              << " | at most 0.5 % |\n";
+    std::cout << "| The same frames by hand (bare_window --frames), in turns with it | "
+              << percentRange(handPercent) << ", "
+              << format(
+                     "%.0f ms",
+                     1000 * median(each(hands, [](const HandFigures& h) { return h.cpuSeconds; })))
+              << format("; X server %.2f %%: u235 is %.2fx",
+                        median(each(hands,
+                                    [](const HandFigures& h) {
+                                        return 100 * h.serverCpuSeconds / h.seconds;
+                                    })),
+                        median(runPercent) / median(handPercent))
               << " | - |\n";
+    std::cout
+        << "| CPU of phase 1 (Start and 175 ticks, each repainting what it changed) | "
+        << format(
+               "%.0f ms, %.2f ms a tick",
+               1000 * median(each(costs, [](const CostFigures& c) { return c.phase1CpuSeconds; })),
+               1000 * median(each(costs, [](const CostFigures& c) { return c.phase1CpuSeconds; })) /
+                   176)
+        << " | - |\n";
     std::cout << "| CPU at rest, " << cost.restSeconds << " s before Start and after the run | "
               << format("%.1f ms and %.1f ms; ", 1000 * cost.restBeforeCpu,
                         1000 * cost.restAfterCpu)
@@ -528,17 +604,25 @@ int run(int rounds, int runs) {
                         1000 * bareStart, u235Start / bareStart)
               << format("best %.0f ms and %.0f ms: %.2fx", 1000 * u235Best, 1000 * bareBest,
                         u235Best / bareBest)
-              << " | at most 1.3x |\n";
+              << " | at most 1.15x |\n";
+    const double peakKiB =
+        median(each(costs, [](const CostFigures& c) { return static_cast<double>(c.peakKiB); }));
     std::cout << "| Peak memory (VmHWM; u235 after a whole run) | "
-              << format("%.1f MiB, bare window %.1f MiB: %.2fx", cost.peakKiB / 1024.0,
-                        barePeak / 1024.0, cost.peakKiB / barePeak)
-              << " | at most 1.3x |\n";
+              << format("%.1f MiB, bare window %.1f MiB: %.2fx", peakKiB / 1024.0,
+                        barePeak / 1024.0, peakKiB / barePeak)
+              << " | at most 1.1x |\n";
     if (paint.empty()) {
         std::cout << "| Paint time of one frame | paint_bench did not run | - |\n";
     }
     for (const auto& [name, ms] : paint) {
-        std::cout << "| Paint time of one frame, " << name << " (median CPU time) | "
-                  << format("%.3f ms", ms) << " | - |\n";
+        if (name == "sessionTick") {
+            std::cout << "| The core's work for one tick of phase 1: handler, drawing steps, "
+                         "damage (median CPU time) | "
+                      << format("%.4f ms, %.1f ms over 175 ticks", ms, 175 * ms) << " | - |\n";
+        } else {
+            std::cout << "| Paint time of one frame, " << name << " (median CPU time) | "
+                      << format("%.3f ms", ms) << " | - |\n";
+        }
     }
     return 0;
 }

@@ -137,7 +137,13 @@ double SceneTextMetrics::advance(const Font& font, std::string_view text) const 
 }
 
 double SceneTextMetrics::lineHeight(const Font& font) const {
-    return QFontMetricsF(this->font(font)).height();
+    // Asked for every visible label at every tick; the face's metrics are built once.
+    FontKey key{font.face, font.size, font.bold, font.underline};
+    auto it = m_lineHeights.find(key);
+    if (it == m_lineHeights.end()) {
+        it = m_lineHeights.emplace(std::move(key), QFontMetricsF(this->font(font)).height()).first;
+    }
+    return it->second;
 }
 
 namespace {

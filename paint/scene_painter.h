@@ -49,6 +49,7 @@ private:
     const QFont& font(const Font& font) const;
 
     mutable std::map<FontKey, QFont> m_fonts;
+    mutable std::map<FontKey, double> m_lineHeights;
     mutable std::map<std::pair<FontKey, std::string>, double, std::less<>> m_advances;
 };
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the browser edition and measures it in headless Chromium beside a page that does the same
-# frames by hand and a bare page with a canvas and two buttons: file size, loading to the first
-# painted scene, CPU over a run and at rest.
-# Prints one table; takes about two minutes. Options go to web_bench.mjs (--rounds N).
+# frames by hand and a bare page with a canvas and two buttons, in turns: file size, loading to the
+# first painted scene, CPU over a run and at rest, each as the median of the rounds with its range
+# and as a ratio to the hand-written page; then the load step by step and a run's CPU by process
+# and by what the renderer ran. Takes about five minutes. Options go to web_bench.mjs (--rounds N
+# for the loads, default 11; --runs N for the runs, default 3).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . ./deps.sh
