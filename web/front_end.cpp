@@ -1,8 +1,8 @@
-// The browser's adapter to the session: the page (page.js) hands it clicks, its time and the
-// canvas's size through the exported functions below, and it carries out what the session
-// reports through the functions of canvas_library.js. Every number the page needs (the client
-// size, the scale of twips to device pixels, font sizes, the pixels of the mask pen) comes from
-// here; nothing of the scene, its handlers or its timing is decided on either side.
+// The browser's adapter to the session: the page (web/page_controls.js) hands it clicks, its
+// time and the canvas's size through the exported functions below, and it carries out what the
+// session reports through the functions of canvas_library.js. Every number the page needs (the
+// client size, the scale of twips to device pixels, font sizes, the pixels of the mask pen) comes
+// from here; nothing of the scene, its handlers or its timing is decided on either side.
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -350,11 +350,6 @@ EMSCRIPTEN_KEEPALIVE void u235_click(int button, double ms) {
 
 EMSCRIPTEN_KEEPALIVE int u235_key(const char* key, double ms, int command, int repeat) {
     return u235::frontEnd().key(key, ms, command != 0, repeat != 0) ? 1 : 0;
-}
-
-// The title of the fatal error's report, for the page to show above the text of u235js_fatal.
-EMSCRIPTEN_KEEPALIVE const char* u235_fatal_title() {
-    return u235::kFatalErrorTitle.data();
 }
 
 EMSCRIPTEN_KEEPALIVE int u235_opening_focus() {

@@ -1,7 +1,9 @@
 // Prints, as JSON, what the page takes from the core at build time: the window's caption and the
 // title of the fatal error's report, which the page names in its static HTML; every text the
 // session shows in a whole run (captions of the buttons and labels, as each handler sets them, and
-// every status line that pause and slow motion bring), which the page's faces must hold; and the
+// every status line that pause and slow motion bring, and what a screen reader is told: the
+// summary, the names, the picture's alternative and each announcement), which the page's faces
+// must hold; and the
 // focus frame's width and inset, for the page's style. The build runs it with node and writes what
 // it prints into the page and the faces' subset; it never reaches the page itself.
 #include <algorithm>
@@ -31,8 +33,12 @@ public:
     double lineHeight(const Font& /*font*/) const override { return 200.0; }
 };
 
-void collect(const Session& session, std::set<std::string>& shown) {
+void collect(const Session& session, const Outcome& outcome, std::set<std::string>& shown) {
     shown.insert(session.scene().form().caption);
+    for (const Reading& reading : session.readings()) {
+        shown.insert(reading.text);
+    }
+    shown.insert(outcome.announcements.begin(), outcome.announcements.end());
     for (const Element& element : session.scene().elements()) {
         if (const auto* button = std::get_if<CommandButton>(&element)) {
             shown.insert(button->caption);
@@ -47,8 +53,7 @@ void collect(const Session& session, std::set<std::string>& shown) {
 std::int64_t runOut(Session& session, std::int64_t ms, std::set<std::string>& shown) {
     while (const std::optional<std::int64_t> due = session.wakeAt()) {
         ms = std::max(ms, *due);
-        session.advanceTo(ms);
-        collect(session, shown);
+        collect(session, session.advanceTo(ms), shown);
     }
     return ms;
 }
@@ -59,20 +64,16 @@ std::set<std::string> shownTexts() {
     const AnyMetrics metrics;
     Session session(makeScene(), metrics);
     std::set<std::string> shown;
-    collect(session, shown);
+    collect(session, Outcome{}, shown);
     std::int64_t ms = 0;
-    session.click(ButtonId::Command1, ms);
-    collect(session, shown);
+    collect(session, session.click(ButtonId::Command1, ms), shown);
     ms = runOut(session, ms, shown);
-    session.click(ButtonId::Command1, ++ms);
-    collect(session, shown);
+    collect(session, session.click(ButtonId::Command1, ++ms), shown);
     for (int slower = 0; slower < 4; ++slower) {
         for (int pause = 0; pause < 2; ++pause) {
-            session.playback(Playback::TogglePause, ++ms);
-            collect(session, shown);
+            collect(session, session.playback(Playback::TogglePause, ++ms), shown);
         }
-        session.playback(Playback::Slower, ++ms);
-        collect(session, shown);
+        collect(session, session.playback(Playback::Slower, ++ms), shown);
     }
     shown.erase("");
     return shown;
