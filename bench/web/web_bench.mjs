@@ -204,7 +204,7 @@ async function runProfile(file, isFloor) {
 // the profiler counts to the function that makes them.
 const kCanvasFunctions = new Set([
   'form', 'beginPaint', 'clipRect', 'beginClip', 'endClip', 'fillArea', 'fillDisc',
-  'strokeCircle', 'strokeLine', 'beginMask', 'maskRow', 'endMask', 'beginText', 'textLine',
+  'strokeLine', 'beginMask', 'maskRow', 'endMask', 'beginText', 'textLine',
   'endText', 'drawPicture', 'inTwips', 'inDevicePixels', 'circlePath', 'cssColour', 'metricsOf',
   'advance', 'lineHeight', 'moveDisc', 'disc']);
 
