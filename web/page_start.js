@@ -7,9 +7,11 @@
 /* global createCanvasBackend, createControls */
 
 // What the build read from the faces (their family and where each weight underlines) and the
-// page's texts that the script shows.
+// page's texts that the script shows. The build writes the picture and the core's WebAssembly in
+// as data URLs.
 const build = JSON.parse(document.getElementById('u235-build').textContent);
 const kPicture = 'u235:picture';
+const kWebAssembly = 'u235:webassembly';
 
 // Fonts of the page's controls come in CSS pixels, those of the canvas in twips.
 const font = (pixels, bold) => `${bold ? 'bold ' : ''}${pixels}px '${build.face}'`;
@@ -107,6 +109,39 @@ function webAssemblyAllowed() {
   }
 }
 
+// The bytes of a base64 data URL: decoded by the browser where it can, else byte by byte.
+function bytesOf(dataUrl) {
+  const base64 = dataUrl.slice(dataUrl.indexOf(',') + 1);
+  if (Uint8Array.fromBase64) {
+    return Uint8Array.fromBase64(base64);
+  }
+  const text = atob(base64);
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) {
+    bytes[i] = text.charCodeAt(i);
+  }
+  return bytes;
+}
+
+// The core: its WebAssembly compiled straight from the bytes the page holds (the browser compiles
+// it on threads of its own while the faces and the picture load), instantiated with what the
+// loader imports, and handed to the loader.
+function loadCore() {
+  const compiled = WebAssembly.compile(bytesOf(kWebAssembly));
+  let instantiated = null;
+  const loaded = createU235({
+    page,
+    instantiateWasm(imports, receive) {
+      instantiated = compiled.then((module) => WebAssembly.instantiate(module, imports))
+        .then((instance) => receive(instance));
+      return {};
+    },
+  });
+  // A module that fails to compile or to link rejects `instantiated`; the loader's promise would
+  // never settle.
+  return Promise.all([loaded, instantiated]).then(([core]) => core);
+}
+
 async function main() {
   if (!webAssemblyAllowed()) {
     throw new StartProblem('webAssembly');
@@ -114,7 +149,7 @@ async function main() {
   picture.src = kPicture;
   // The core may come up while the faces and the picture load; it paints only after them.
   const [module] = await Promise.all([
-    part('module', (async () => createU235({page}))()),
+    part('module', (async () => loadCore())()),
     part('faces', Promise.all([document.fonts.load(font(12, false)),
                                document.fonts.load(font(12, true))])),
     part('picture', picture.decode()),
