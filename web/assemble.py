@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the browser edition as one self-contained HTML file: the page template with its style,
-the two faces, the burst picture, the program's icon and the module's WebAssembly as data URLs,
-and the module's loader and the page's script (its parts in one closure) inline.
+the two faces, the burst picture, the program's icon and the module's WebAssembly as data URLs
+(the last two in data blocks the page's script reads), and the module's loader and the page's
+script (its parts in one closure) inline.
 Nothing in the result refers to another file, so a browser asks no server for anything more (not
 even for favicon.ico). The result is ASCII, every other character written as an escape of the
 language it stands in: a browser reads an ASCII file on its fast path, while a single character
@@ -128,11 +129,6 @@ def main() -> int:
                         "underline": {"regular": underline(a.regular), "bold": underline(a.bold)},
                         "texts": {k: texts[k] for k in ("cannotStart", "problems")}})
     page_script = page_parts(a.script)
-    for mark, url in (("u235:picture", data_url(a.picture, "image/jpeg")),
-                      ("u235:webassembly", data_url(a.webassembly, "application/octet-stream"))):
-        if page_script.count(f"'{mark}'") != 1:
-            sys.exit(f"assemble.py: the page script needs '{mark}' once")
-        page_script = page_script.replace(f"'{mark}'", f"'{url}'")
 
     html = a.template.read_text(encoding="utf-8")
     # The static texts, which stand even where no script may run.
@@ -141,6 +137,8 @@ def main() -> int:
     html = re.sub(r"/\*u235:text:(\w+)\*/", lambda m: markup.escape(texts[m.group(1)]), html)
     html = ascii_markup(html)
     for mark, text in (("/*u235:icon*/", data_url(a.icon, "image/png")),
+                       ("/*u235:picture*/", data_url(a.picture, "image/jpeg")),
+                       ("/*u235:webassembly*/", data_url(a.webassembly, "application/octet-stream")),
                        ("/*u235:fonts*/", ascii_style(fonts)),
                        ("/*u235:build*/", inline_script(build)),
                        ("/*u235:style*/", ascii_style(a.style.read_text(encoding="utf-8"))),

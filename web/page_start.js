@@ -7,11 +7,11 @@
 /* global createCanvasBackend, createControls */
 
 // What the build read from the faces (their family and where each weight underlines) and the
-// page's texts that the script shows. The build writes the picture and the core's WebAssembly in
-// as data URLs.
+// page's texts that the script shows.
 const build = JSON.parse(document.getElementById('u235-build').textContent);
-const kPicture = 'u235:picture';
-const kWebAssembly = 'u235:webassembly';
+// The burst picture and the core's WebAssembly as data URLs, in data blocks of the page: the
+// script's compiler need not read them.
+const dataUrl = (id) => document.getElementById(id).textContent;
 
 // Fonts of the page's controls come in CSS pixels, those of the canvas in twips.
 const font = (pixels, bold) => `${bold ? 'bold ' : ''}${pixels}px '${build.face}'`;
@@ -110,8 +110,8 @@ function webAssemblyAllowed() {
 }
 
 // The bytes of a base64 data URL: decoded by the browser where it can, else byte by byte.
-function bytesOf(dataUrl) {
-  const base64 = dataUrl.slice(dataUrl.indexOf(',') + 1);
+function bytesOf(url) {
+  const base64 = url.slice(url.indexOf(',') + 1);
   if (Uint8Array.fromBase64) {
     return Uint8Array.fromBase64(base64);
   }
@@ -127,7 +127,7 @@ function bytesOf(dataUrl) {
 // it on threads of its own while the faces and the picture load), instantiated with what the
 // loader imports, and handed to the loader.
 function loadCore() {
-  const compiled = WebAssembly.compile(bytesOf(kWebAssembly));
+  const compiled = WebAssembly.compile(bytesOf(dataUrl('u235-webassembly')));
   let instantiated = null;
   const loaded = createU235({
     page,
@@ -146,7 +146,7 @@ async function main() {
   if (!webAssemblyAllowed()) {
     throw new StartProblem('webAssembly');
   }
-  picture.src = kPicture;
+  picture.src = dataUrl('u235-picture');
   // The core may come up while the faces and the picture load; it paints only after them.
   const [module] = await Promise.all([
     part('module', (async () => loadCore())()),
