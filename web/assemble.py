@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
 """Writes the browser edition as one self-contained HTML file: the page template with its style,
-the two faces, the burst picture and the program's icon as data URLs, and the module (the
-WebAssembly inlined in its loader) and the page's script (its parts in one closure) inline.
+the two faces, the burst picture, the program's icon and the module's WebAssembly as data URLs
+(the last two in data blocks the page's script reads), and the module's loader and the page's
+script (its parts in one closure) inline.
 Nothing in the result refers to another file, so a browser asks no server for anything more (not
-even for favicon.ico)."""
+even for favicon.ico). The result is ASCII, every other character written as an escape of the
+language it stands in: a browser reads an ASCII file on its fast path, while a single character
+beyond it makes Chromium decode the whole file character by character (about 15 ms of its main
+thread for this page on the machine the README's figures come from)."""
 
 import argparse
 import base64
@@ -36,6 +40,26 @@ def data_url(path: pathlib.Path, mime: str) -> str:
 def inline_script(text: str) -> str:
     # An inline script ends at the first "</script"; no other sequence can end it early.
     return text.replace("</script", "<\\/script")
+
+
+def ascii_script(text: str) -> str:
+    """JavaScript in ASCII: every other character as a \\u escape (a pair of them beyond the basic
+    plane), which means the same character in a string, a comment or a name."""
+    def escape(match):
+        encoded = match.group().encode("utf-16-be")
+        return "".join("\\u%04x" % int.from_bytes(encoded[i:i + 2], "big")
+                       for i in range(0, len(encoded), 2))
+    return re.sub(r"[^\x00-\x7f]", escape, text)
+
+
+def ascii_style(text: str) -> str:
+    """CSS in ASCII: every other character as a CSS escape, which ends at its space."""
+    return re.sub(r"[^\x00-\x7f]", lambda m: "\\%x " % ord(m.group()), text)
+
+
+def ascii_markup(text: str) -> str:
+    """HTML in ASCII: every other character as a character reference."""
+    return text.encode("ascii", "xmlcharrefreplace").decode("ascii")
 
 
 def page_parts(paths: list) -> str:
@@ -72,7 +96,8 @@ def missing_characters(faces: list, texts: list) -> str:
 
 def main() -> int:
     p = argparse.ArgumentParser(description=__doc__)
-    for name in ("template", "style", "module", "regular", "bold", "picture", "icon", "output"):
+    for name in ("template", "style", "module", "webassembly", "regular", "bold", "picture", "icon",
+                 "output"):
         p.add_argument("--" + name, type=pathlib.Path, required=True)
     p.add_argument("--script", type=pathlib.Path, nargs="+", required=True,
                    help="the parts of the page's script, in the order they run")
@@ -102,28 +127,30 @@ def main() -> int:
               % (FACE, frame["width"], frame["inset"]))
     build = json.dumps({"face": FACE,
                         "underline": {"regular": underline(a.regular), "bold": underline(a.bold)},
-                        "texts": {k: texts[k] for k in ("cannotStart", "problems")}},
-                       ensure_ascii=False)
-    page_script = page_parts(a.script).replace(
-        "'u235:picture'", "'" + data_url(a.picture, "image/jpeg") + "'", 1)
-    if "u235:picture" in page_script:
-        sys.exit("assemble.py: the page script does not take the picture")
+                        "texts": {k: texts[k] for k in ("cannotStart", "problems")}})
+    page_script = page_parts(a.script)
 
     html = a.template.read_text(encoding="utf-8")
     # The static texts, which stand even where no script may run.
     for fact in ("caption", "fatalTitle"):
         html = html.replace(f"/*u235:{fact}*/", markup.escape(core[fact]))
     html = re.sub(r"/\*u235:text:(\w+)\*/", lambda m: markup.escape(texts[m.group(1)]), html)
+    html = ascii_markup(html)
     for mark, text in (("/*u235:icon*/", data_url(a.icon, "image/png")),
-                       ("/*u235:fonts*/", fonts),
+                       ("/*u235:picture*/", data_url(a.picture, "image/jpeg")),
+                       ("/*u235:webassembly*/", data_url(a.webassembly, "application/octet-stream")),
+                       ("/*u235:fonts*/", ascii_style(fonts)),
                        ("/*u235:build*/", inline_script(build)),
-                       ("/*u235:style*/", a.style.read_text(encoding="utf-8")),
-                       ("/*u235:module*/", inline_script(a.module.read_text(encoding="utf-8"))),
-                       ("/*u235:page*/", inline_script(page_script))):
+                       ("/*u235:style*/", ascii_style(a.style.read_text(encoding="utf-8"))),
+                       ("/*u235:module*/",
+                        inline_script(ascii_script(a.module.read_text(encoding="utf-8")))),
+                       ("/*u235:page*/", inline_script(ascii_script(page_script)))):
         if html.count(mark) != 1:
             sys.exit(f"assemble.py: the template needs {mark} once")
         html = html.replace(mark, text)
-    a.output.write_text(html, encoding="utf-8")
+    if not html.isascii():
+        sys.exit("assemble.py: the page is not ASCII")
+    a.output.write_text(html, encoding="ascii")
     return 0
 
 

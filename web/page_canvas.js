@@ -11,10 +11,19 @@
 function createCanvasBackend({canvas, picture, font, underline}) {
   const context = canvas.getContext('2d', {alpha: false});
   const measuring = document.createElement('canvas').getContext('2d');
+  // Setting a context's font parses it, even when it is the font it has.
+  let measuringFont = '';
+  const measureIn = (cssFont) => {
+    if (measuringFont !== cssFont) {
+      measuringFont = cssFont;
+      measuring.font = cssFont;
+    }
+  };
   // Device pixels per twip on each axis, as the core gives them for a paint.
   let scaleX = 1;
   let scaleY = 1;
   let text = null;  // the text step being drawn
+  let pageColour = null;  // the colour the page around the scene was given last
 
   const cssColour = (rgb) => `#${rgb.toString(16).padStart(6, '0')}`;
 
@@ -23,7 +32,7 @@ function createCanvasBackend({canvas, picture, font, underline}) {
   function metricsOf(cssFont) {
     let m = verticalMetrics.get(cssFont);
     if (!m) {
-      measuring.font = cssFont;
+      measureIn(cssFont);
       const probe = measuring.measureText('H');
       m = {ascent: probe.fontBoundingBoxAscent, descent: probe.fontBoundingBoxDescent};
       verticalMetrics.set(cssFont, m);
@@ -50,7 +59,7 @@ function createCanvasBackend({canvas, picture, font, underline}) {
   return {
     // The text metrics the core wraps captions with, in twips.
     advance(string, size, bold) {
-      measuring.font = font(size, bold);
+      measureIn(font(size, bold));
       return measuring.measureText(string).width;
     },
 
@@ -86,8 +95,12 @@ function createCanvasBackend({canvas, picture, font, underline}) {
       inDevicePixels();
       context.fillStyle = cssColour(rgb);
       context.fillRect(0, 0, canvas.width, canvas.height);
-      // The page around a scaled scene takes the window's colour too.
-      document.body.style.background = cssColour(rgb);
+      // The page around a scaled scene takes the window's colour too (a change of style only
+      // when it changes, not at every paint).
+      if (pageColour !== rgb) {
+        pageColour = rgb;
+        document.body.style.background = cssColour(rgb);
+      }
     },
 
     fillDisc(left, top, size, rgb) {

@@ -44,9 +44,13 @@ function createControls({font, onFirstPaint}) {
   const px = (pixels) => `${pixels}px`;
   const wallTime = () => performance.now() - origin;
 
+  // Where each control and text stands in tab order, kept here rather than read back from the
+  // document (a data attribute is a string to parse at every look).
+  const tabOrder = new WeakMap();
+
   function placeByTabIndex(box, element, tabIndex) {
-    element.dataset.tabIndex = String(tabIndex);
-    const after = [...box.children].find((e) => Number(e.dataset.tabIndex) > tabIndex);
+    tabOrder.set(element, tabIndex);
+    const after = [...box.children].find((e) => tabOrder.get(e) > tabIndex);
     box.insertBefore(element, after || null);
   }
 

@@ -9,7 +9,9 @@
 // What the build read from the faces (their family and where each weight underlines) and the
 // page's texts that the script shows.
 const build = JSON.parse(document.getElementById('u235-build').textContent);
-const kPicture = 'u235:picture';
+// The burst picture and the core's WebAssembly as data URLs, in data blocks of the page: the
+// script's compiler need not read them.
+const dataUrl = (id) => document.getElementById(id).textContent;
 
 // Fonts of the page's controls come in CSS pixels, those of the canvas in twips.
 const font = (pixels, bold) => `${bold ? 'bold ' : ''}${pixels}px '${build.face}'`;
@@ -107,14 +109,47 @@ function webAssemblyAllowed() {
   }
 }
 
+// The bytes of a base64 data URL: decoded by the browser where it can, else byte by byte.
+function bytesOf(url) {
+  const base64 = url.slice(url.indexOf(',') + 1);
+  if (Uint8Array.fromBase64) {
+    return Uint8Array.fromBase64(base64);
+  }
+  const text = atob(base64);
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) {
+    bytes[i] = text.charCodeAt(i);
+  }
+  return bytes;
+}
+
+// The core: its WebAssembly compiled straight from the bytes the page holds (the browser compiles
+// it on threads of its own while the faces and the picture load), instantiated with what the
+// loader imports, and handed to the loader.
+function loadCore() {
+  const compiled = WebAssembly.compile(bytesOf(dataUrl('u235-webassembly')));
+  let instantiated = null;
+  const loaded = createU235({
+    page,
+    instantiateWasm(imports, receive) {
+      instantiated = compiled.then((module) => WebAssembly.instantiate(module, imports))
+        .then((instance) => receive(instance));
+      return {};
+    },
+  });
+  // A module that fails to compile or to link rejects `instantiated`; the loader's promise would
+  // never settle.
+  return Promise.all([loaded, instantiated]).then(([core]) => core);
+}
+
 async function main() {
   if (!webAssemblyAllowed()) {
     throw new StartProblem('webAssembly');
   }
-  picture.src = kPicture;
+  picture.src = dataUrl('u235-picture');
   // The core may come up while the faces and the picture load; it paints only after them.
   const [module] = await Promise.all([
-    part('module', (async () => createU235({page}))()),
+    part('module', (async () => loadCore())()),
     part('faces', Promise.all([document.fonts.load(font(12, false)),
                                document.fonts.load(font(12, true))])),
     part('picture', picture.decode()),

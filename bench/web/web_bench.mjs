@@ -46,11 +46,11 @@ const spread = (values, digits = 0) =>
   `${Math.min(...values).toFixed(digits)} to ${Math.max(...values).toFixed(digits)}`;
 
 // Runs before any script of the page and marks, on the page's own timeline, when each step of
-// its load starts and ends, by wrapping the browser's functions that the steps call: the module's
-// loader fetches its base64 data URL (the browser decodes it) and compiles the bytes with
-// WebAssembly.instantiate, the page waits for the faces with document.fonts.load and for the
-// picture with decode(), and asks for the frame of its first paint with requestAnimationFrame.
-// The page itself is not changed.
+// its load starts and ends, by wrapping the browser's functions that the steps call: the page
+// decodes the module's base64 data URL (Uint8Array.fromBase64, or atob where that is missing),
+// compiles the bytes with WebAssembly.compile and instantiates them, waits for the faces with
+// document.fonts.load and for the picture with decode(), and asks for the frame of its first paint
+// with requestAnimationFrame. The page itself is not changed.
 function markLoadSteps() {
   const mark = (name) => performance.mark(`bench-${name}`);
   const wrap = (owner, name, step, isStep = () => true) => {
@@ -69,9 +69,12 @@ function markLoadSteps() {
       return result;
     };
   };
-  wrap(window, 'fetch', 'decode', (url) => String(url).startsWith('data:'));
+  if (Uint8Array.fromBase64) {
+    wrap(Uint8Array, 'fromBase64', 'decode', (text) => text.length > 10000);
+  }
   wrap(window, 'atob', 'decode', (text) => text.length > 10000);
-  wrap(WebAssembly, 'instantiate', 'compile', (source) => !(source instanceof WebAssembly.Module));
+  wrap(WebAssembly, 'compile', 'compile');
+  wrap(WebAssembly, 'instantiate', 'instantiate');
   wrap(FontFaceSet.prototype, 'load', 'faces');
   wrap(HTMLImageElement.prototype, 'decode', 'picture');
   let asked = false;
@@ -133,14 +136,10 @@ async function load(file) {
       'the file read': [0, nav.responseEnd],
       'the file parsed, its scripts run (DOM interactive)': [0, nav.domInteractive],
     };
-    for (const step of ['script', 'decode', 'compile', 'faces', 'picture', 'frame']) {
+    for (const step of ['script', 'decode', 'compile', 'instantiate', 'faces', 'picture', 'frame']) {
       if (at(`bench-${step}-start`) !== undefined) {
         steps[step] = [at(`bench-${step}-start`), at(`bench-${step}-end`) ?? at(`bench-${step}-start`)];
       }
-    }
-    // A fetch is answered before its body is read: the bytes are there when they are compiled.
-    if (steps.decode && steps.compile) {
-      steps.decode[1] = Math.max(steps.decode[1], steps.compile[0]);
     }
     return { firstPaint: at('u235-first-paint'), steps };
   }), { instrument: true });
@@ -285,8 +284,9 @@ console.log('\nCPU is of one core, summed over all of headless Chromium\'s proce
 
 const kStepNames = {
   script: 'the page\'s script starts',
-  decode: 'the module fetched from its base64 data URL',
-  compile: 'the module compiled and instantiated',
+  decode: 'the module decoded from its base64 data URL',
+  compile: 'the module compiled (on the browser\'s own threads)',
+  instantiate: 'the module instantiated',
   faces: 'the faces loaded',
   picture: 'the burst picture decoded',
   frame: 'all ready: the first frame asked for',
