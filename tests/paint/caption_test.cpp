@@ -82,7 +82,7 @@ TEST(SceneFontFace, TheEmbeddedFacesHoldEveryCharacterTheCoreShowsAndLatin1) {
     const QJsonArray shown = QJsonDocument::fromJson(facts.readAll()).object()["shown"].toArray();
     ASSERT_FALSE(shown.isEmpty());
     QString characters;
-    for (const QJsonValue& text : shown) {
+    for (const auto& text : shown) {
         characters += text.toString();
     }
     for (char32_t c = 0x20; c <= 0xFF; ++c) {
