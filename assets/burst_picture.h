@@ -14,8 +14,8 @@ inline constexpr const char* kBurstPicturePath = ":/pictures/burst.jpg";
 /// pixels.
 inline constexpr QSize kBurstDecodeSize{528, 524};
 
-/// Decodes the JPEG as 8-bit grey, at its own size or at `size`; a null image
-/// when it cannot be decoded.
+/// Decodes the JPEG as 8-bit grey, at its own size or at `size`; a null image when it cannot be
+/// decoded.
 QImage loadBurstPicture(QSize size = QSize());
 
 }  // namespace u235

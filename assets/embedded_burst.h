@@ -9,7 +9,7 @@ namespace u235 {
 inline constexpr const char* kEmbeddedBurstPath = ":/pictures/burst.grey";
 
 /// The embedded burst picture, shown from the program file's own bytes without a copy; a null image
-/// when the embedded pixels are missing or not of the picture's size.
+/// when the embedded pixels are missing, stored compressed or not of the picture's size.
 QImage embeddedBurstPicture();
 
 }  // namespace u235
