@@ -7,7 +7,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 
-#include "burst_picture.h"
+#include "embedded_burst.h"
 #include "scene_painter.h"
 
 namespace u235 {
@@ -21,7 +21,7 @@ std::unique_ptr<FormWindow> startWindow(Scene scene, FormWindow::WallClock wallC
     QApplication::setPalette(QApplication::style()->standardPalette());
     registerSceneFonts();
 
-    QImage burst = loadBurstPicture(kBurstDecodeSize);
+    QImage burst = embeddedBurstPicture();
     if (burst.isNull()) {
         std::fputs("u235: das Bild der Explosion ist beschädigt und kann nicht gelesen werden\n",
                    stderr);

@@ -11,6 +11,7 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QResource>
 #include <QTextLayout>
 
 #include "repaint.h"
@@ -27,13 +28,25 @@ struct Faces {
     bool loaded = false;
 };
 
+// The face's bytes where the program file holds them (stored uncompressed): FreeType and HarfBuzz
+// read the pages they need from there. Registered by its resource path, each face was copied onto
+// the heap twice, once for the font database and once for FreeType.
+QByteArray faceBytes(const char* path) {
+    const QResource resource(QString::fromLatin1(path));
+    if (resource.compressionAlgorithm() != QResource::NoCompression) {
+        return resource.uncompressedData();
+    }
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                   static_cast<qsizetype>(resource.size()));
+}
+
 const Faces& faces() {
     static const Faces loaded = [] {
         Faces f;
         int faceCount = 0;
         for (const char* path :
              {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf"}) {
-            const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(path));
+            const int id = QFontDatabase::addApplicationFontFromData(faceBytes(path));
             const QStringList families = QFontDatabase::applicationFontFamilies(id);
             if (!families.isEmpty()) {
                 f.family = families.front();

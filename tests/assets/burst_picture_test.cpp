@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -14,10 +15,12 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QResource>
 
 #include <gtest/gtest.h>
 
 #include "burst_art.h"
+#include "embedded_burst.h"
 
 namespace u235 {
 namespace {
@@ -144,6 +147,26 @@ TEST(BurstPictureFile, DecodesToOneGreyChannelOfItsDesignSize) {
         }
     }
     EXPECT_LE(worst, 24);
+}
+
+// The program carries the half-size decode made at build time: the same pixels, row for row, shown
+// from the program file's bytes rather than a copy.
+TEST(BurstPictureFile, TheProgramCarriesItsHalfSizeDecodeUncopied) {
+    const QImage carried = embeddedBurstPicture();
+    ASSERT_FALSE(carried.isNull()) << "the decoded picture is not embedded, or not uncompressed";
+    EXPECT_EQ(carried.format(), QImage::Format_Grayscale8);
+    const QImage decoded = loadBurstPicture(kBurstDecodeSize);
+    ASSERT_EQ(carried.size(), decoded.size());
+    int rowsDiffering = 0;
+    for (int y = 0; y < decoded.height(); ++y) {
+        rowsDiffering += std::memcmp(carried.constScanLine(y), decoded.constScanLine(y),
+                                     static_cast<std::size_t>(decoded.width())) != 0
+                             ? 1
+                             : 0;
+    }
+    EXPECT_EQ(rowsDiffering, 0);
+    EXPECT_EQ(carried.constBits(), QResource(QString::fromLatin1(kEmbeddedBurstPath)).data())
+        << "the picture was copied";
 }
 
 // ---------------------------------------------------------------------------------------------

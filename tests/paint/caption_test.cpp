@@ -4,9 +4,14 @@
 #include <string>
 #include <vector>
 
+#include <QFile>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRawFont>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +71,39 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SceneFontFace, TheDesignedFaceNameResolvesToTheEmbeddedFace) {
     registerSceneFonts();
     EXPECT_EQ(QFontInfo(QFont(QStringLiteral("MS Sans Serif"))).family(), "Liberation Sans");
+}
+
+// The embedded faces are cut to Latin-1 and the characters of every text the core shows in a run,
+// as the build collected them: each must still be there, in both faces, or Qt would draw it from
+// another face.
+TEST(SceneFontFace, TheEmbeddedFacesHoldEveryCharacterTheCoreShowsAndLatin1) {
+    QFile facts(QStringLiteral(U235_CORE_FACTS));
+    ASSERT_TRUE(facts.open(QIODevice::ReadOnly)) << U235_CORE_FACTS;
+    const QJsonArray shown = QJsonDocument::fromJson(facts.readAll()).object()["shown"].toArray();
+    ASSERT_FALSE(shown.isEmpty());
+    QString characters;
+    for (const auto& text : shown) {
+        characters += text.toString();
+    }
+    for (char32_t c = 0x20; c <= 0xFF; ++c) {
+        if (c < 0x7F || c >= 0xA0) {
+            characters += QString::fromUcs4(&c, 1);
+        }
+    }
+    for (const char* path :
+         {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf"}) {
+        QFile face(QString::fromLatin1(path));
+        ASSERT_TRUE(face.open(QIODevice::ReadOnly)) << path;
+        const QRawFont font(face.readAll(), 12);
+        ASSERT_TRUE(font.isValid()) << path;
+        QString missing;
+        for (const char32_t c : characters.toUcs4()) {
+            if (!font.supportsCharacter(c) && !missing.contains(QString::fromUcs4(&c, 1))) {
+                missing += QString::fromUcs4(&c, 1);
+            }
+        }
+        EXPECT_TRUE(missing.isEmpty()) << path << " lacks " << missing.toStdString();
+    }
 }
 
 TEST(SceneFontFace, MetricsIgnoreTheDeviceResolution) {
