@@ -197,7 +197,10 @@ void FormWindow::carryOut(const Outcome& outcome) {
         m_accessibility->setStatus(m_session.status(), m_session.statusBox());
     }
     m_accessibility->announce(outcome.announcements);
-    if (outcome.handled > 0 || outcome.statusChanged) {
+    // A screen reader hears of labels, readings, the status line and events; a tick that only
+    // moved a shape changed none of them.
+    if (!outcome.changedControls.empty() || outcome.readingsChanged || outcome.statusChanged ||
+        !outcome.announcements.empty()) {
         m_accessibility->sceneChanged();
     }
     if (outcome.handled > 0) {
