@@ -53,7 +53,6 @@ Session::Session(Scene scene, const TextMetrics& metrics)
     : m_scene(std::move(scene)),
       m_animation(m_scene, *this),
       m_clock(m_scene, [this](EventSource event) { dispatch(event); }),
-      m_stage(stageOf(m_scene)),
       m_published(m_scene.revision()),
       m_controls(m_scene.elements()),
       m_readings(readingsOf(m_scene)),
@@ -68,7 +67,7 @@ void Session::dispatch(EventSource event) {
     m_drawn = false;
     ++m_handled;
     // What a pupil sees happen is told from what the handler did to the scene.
-    const Stage before = m_stage;
+    const Stage before = stageOf(m_scene);
     const std::uint64_t revision = m_scene.revision();
     try {
         m_animation.handle(event);
@@ -81,7 +80,6 @@ void Session::dispatch(EventSource event) {
         // It only moved shapes: a plain tick, nothing to tell.
         return;
     }
-    m_stage = stageOf(m_scene);
     if (std::optional<std::string> said =
             eventText(m_scene, before, event == EventSource::Command1)) {
         m_announcements.push_back(std::move(*said));

@@ -152,8 +152,7 @@ private:
     bool m_endReported = false;
     std::optional<std::string> m_fatal;
     // What a screen reader is told depends on what handlers set, never on where a shape was
-    // moved: while the scene's revision stays, the stage, the readings and the controls do too.
-    Stage m_stage;
+    // moved: while the scene's revision stays, the readings and the controls do too.
     std::uint64_t m_published = 0;    // the scene's revision when the last outcome looked at it
     std::vector<Element> m_controls;  // the controls as the last outcome left them
     std::string m_status;             // the status line as the last outcome left it

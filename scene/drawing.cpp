@@ -52,7 +52,10 @@ void addShape(std::vector<draw::Step>& steps, const Shape& shape, const ColourTa
     }
     const Rect square = circleOf(shape);
     const Rgb text = colours.table[ColourTable::kWindowText];
-    const auto add = [&](draw::Operation op) { steps.push_back({std::move(op), shape.rect}); };
+    // A circle paints no more than its square: a disc gliding along a wide box repaints only
+    // the strip the disc itself leaves and enters.
+    const Rect bounds = paintBounds(shape);
+    const auto add = [&](draw::Operation op) { steps.push_back({std::move(op), bounds}); };
     // The solid fill hides the back colour completely; painting it first would only tint the
     // anti-aliased rim.
     if (shape.borderStyle == BorderStyle::None || shape.borderWidth <= 0) {

@@ -126,8 +126,9 @@ Rect paintBounds(const Element& element) {
                 const Rect segment{std::min(e.x1, e.x2), std::min(e.y1, e.y2),
                                    std::abs(e.x2 - e.x1), std::abs(e.y2 - e.y1)};
                 return widened(segment, std::max(1, e.borderWidth));
-            } else if constexpr (std::is_same_v<T, Label> || std::is_same_v<T, Image> ||
-                                 std::is_same_v<T, Shape>) {
+            } else if constexpr (std::is_same_v<T, Shape>) {
+                return e.shape == ShapeKind::Circle ? circleOf(e) : e.rect;
+            } else if constexpr (std::is_same_v<T, Label> || std::is_same_v<T, Image>) {
                 return e.rect;
             } else {
                 return Rect{};

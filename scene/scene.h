@@ -85,8 +85,8 @@ private:
 /// The scene as the window first shows it: Form1 and its 44 elements with every initial value.
 Scene makeScene();
 
-/// Everything a windowless element may paint, in twips: its box, or its segment, widened by its
-/// stroke; empty for buttons and timers, which the scene does not paint.
+/// Everything a windowless element may paint, in twips: its box (a circle's square), or its
+/// segment, widened by its stroke; empty for buttons and timers, which the scene does not paint.
 Rect paintBounds(const Element& element);
 
 /// The circle that a Shape draws: the smaller side of its box in twips, centred in the box.
