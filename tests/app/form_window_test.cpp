@@ -30,8 +30,9 @@ protected:
         show(makeScene());
     }
 
-    void show(Scene scene) {
-        m_window = std::make_unique<FormWindow>(std::move(scene), loadBurstPicture());
+    void show(Scene scene, FormWindow::WallClock wallClock = {}) {
+        m_window = std::make_unique<FormWindow>(std::move(scene), loadBurstPicture(),
+                                                std::move(wallClock));
         m_window->show();
         m_window->button(ButtonId::Command1)->setFocus();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
@@ -188,6 +189,9 @@ void press(QWidget* target, Qt::Key key, const QString& text, Qt::KeyboardModifi
 // A key held down sends repeats; the teacher's keys and Enter act once for it. With Ctrl, Alt or
 // Meta a key is the desktop's, even where the platform reports its letter (Alt+P does on X11).
 TEST_F(FormWindowTest, AKeyHeldDownActsOnceAndOneWithCtrlAltOrMetaNotAtAll) {
+    // The wall clock stands still, so that no tick comes due between two keys however slowly the
+    // machine runs the table: a key's handlers are the key's own.
+    show(makeScene(), [] { return std::int64_t{0}; });
     QTest::keyClick(start(), Qt::Key_Space);
     ASSERT_EQ(m_window->session().animation().tickCount(), std::optional<std::int16_t>(0));
     const struct {
