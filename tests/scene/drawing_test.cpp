@@ -178,7 +178,7 @@ TEST(SceneDrawing, KeepsOnlyWhatIsStillTrueAfterEachChange) {
     Scene scene = makeScene();
     const FixedMetrics metrics;
     SceneDrawing drawing(metrics);
-    const auto set = [&](ElementName name, Property property, Value value) {
+    const auto set = [&](ElementName name, Property property, const Value& value) {
         return [&scene, name, property, value] {
             ASSERT_EQ(scene.set(name, property, value), Status::Ok);
         };
