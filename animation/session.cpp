@@ -51,11 +51,12 @@ std::optional<Playback> playbackForKey(const KeyPress& key) {
 
 Session::Session(Scene scene, const TextMetrics& metrics)
     : m_scene(std::move(scene)),
-      m_metrics(metrics),
       m_animation(m_scene, *this),
       m_clock(m_scene, [this](EventSource event) { dispatch(event); }),
-      m_published(m_scene.elements()),
-      m_readings(readingsOf(m_scene)) {}
+      m_published(m_scene.revision()),
+      m_controls(m_scene.elements()),
+      m_readings(readingsOf(m_scene)),
+      m_drawing(metrics) {}
 
 Session::~Session() = default;
 
@@ -63,15 +64,20 @@ void Session::dispatch(EventSource event) {
     if (m_ended) {
         return;
     }
-    m_steps.reset();
+    m_drawn = false;
     ++m_handled;
     // What a pupil sees happen is told from what the handler did to the scene.
     const Stage before = stageOf(m_scene);
+    const std::uint64_t revision = m_scene.revision();
     try {
         m_animation.handle(event);
     } catch (const FatalError& error) {
         m_ended = true;
         m_fatal = error.what();
+        return;
+    }
+    if (m_scene.revision() == revision) {
+        // It only moved shapes: a plain tick, nothing to tell.
         return;
     }
     if (std::optional<std::string> said =
@@ -96,23 +102,30 @@ Outcome Session::outcome() {
         }
         return result;
     }
-    if (std::string status = statusNow(); status != m_status) {
-        m_status = std::move(status);
-        m_steps.reset();
-        result.statusChanged = true;
+    // The status line says the pace: made anew only when the pace changed.
+    if (m_clock.paused() != m_statusPaused || m_clock.slowdown() != m_statusSlowdown) {
+        m_statusPaused = m_clock.paused();
+        m_statusSlowdown = m_clock.slowdown();
+        if (std::string status = statusNow(); status != m_status) {
+            m_status = std::move(status);
+            m_drawn = false;
+            result.statusChanged = true;
+        }
     }
     result.announcements = std::exchange(m_announcements, {});
-    if (result.handled > 0) {
-        if (std::vector<Reading> readings = readingsOf(m_scene); readings != m_readings) {
-            m_readings = std::move(readings);
-            result.readingsChanged = true;
-        }
+    if (m_scene.revision() == m_published) {
+        return result;
+    }
+    m_published = m_scene.revision();
+    if (std::vector<Reading> readings = readingsOf(m_scene); readings != m_readings) {
+        m_readings = std::move(readings);
+        result.readingsChanged = true;
     }
     const auto& now = m_scene.elements();
     for (std::size_t i = 0; i < now.size(); ++i) {
-        if (isControl(now[i]) && now[i] != m_published[i]) {
+        if (isControl(now[i]) && now[i] != m_controls[i]) {
             result.changedControls.push_back(i);
-            m_published[i] = now[i];
+            m_controls[i] = now[i];
         }
     }
     return result;
@@ -191,32 +204,45 @@ Rect Session::statusBox() const {
 }
 
 const std::vector<draw::Step>& Session::steps() const {
-    if (!m_steps) {
-        const ColourTable colours = ColourTable::standard();
-        m_steps = drawingSteps(m_scene, m_metrics, colours);
+    if (!m_drawn) {
+        m_drawn = true;
+        std::optional<draw::Step> status;
         if (!m_status.empty()) {
             const Rect box = statusBox();
-            draw::DrawText text{box,
-                                statusFont(),
-                                colours.table[ColourTable::kWindowText],
-                                {{m_status, box.left, box.top}}};
-            m_steps->push_back({std::move(text), box});
+            status =
+                draw::Step{draw::DrawText{box,
+                                          statusFont(),
+                                          ColourTable::standard().table[ColourTable::kWindowText],
+                                          {{m_status, box.left, box.top}}},
+                           box};
         }
+        m_drawing.update(m_scene, status);
     }
-    return *m_steps;
+    return m_drawing.steps();
 }
 
 std::vector<PixelRect> Session::takeDamage(DeviceScale scale, const PixelRect& device) {
     const std::vector<draw::Step>& now = steps();
+    const std::uint64_t revision = m_drawing.revision();
     std::vector<PixelRect> damage;
     if (!m_painted || m_painted->scale != scale || m_painted->device != device) {
         if (!device.isEmpty()) {
             damage.push_back(device);
         }
-    } else {
+    } else if (m_painted->revision != revision) {
         damage = changedAreas(m_painted->steps, now, scale, device);
     }
-    m_painted = Painted{now, scale, device};
+    if (!m_painted) {
+        m_painted = Painted{now, scale, device, revision};
+        return damage;
+    }
+    if (m_painted->revision != revision) {
+        // Assigned over the steps kept before, whose strings mostly have room already.
+        m_painted->steps = now;
+        m_painted->revision = revision;
+    }
+    m_painted->scale = scale;
+    m_painted->device = device;
     return damage;
 }
 

@@ -144,12 +144,7 @@ std::int64_t FormWindow::now() const {
     return m_wallClock ? m_wallClock() : m_started.elapsed();
 }
 
-DeviceScale FormWindow::scale() const {
-    return DeviceScale::ofPixelRatio(devicePixelRatioF());
-}
-
-PixelRect FormWindow::device() const {
-    const double ratio = devicePixelRatioF();
+PixelRect FormWindow::device(double ratio) const {
     return PixelRect{0, 0, static_cast<int>(std::ceil(width() * ratio)),
                      static_cast<int>(std::ceil(height() * ratio))};
 }
@@ -180,10 +175,12 @@ void FormWindow::carryOut(const Outcome& outcome) {
     if (!outcome.changedControls.empty()) {
         syncButtons();
     }
-    // Device pixels to the logical ones that Qt repaints, rounded outwards.
+    // Device pixels to the logical ones that Qt repaints, rounded outwards. The ratio is asked
+    // once: Qt looks it up through the window and its screen each time.
     const double ratio = devicePixelRatioF();
     QRegion region;
-    for (const PixelRect& area : m_session.takeDamage(scale(), device())) {
+    for (const PixelRect& area :
+         m_session.takeDamage(DeviceScale::ofPixelRatio(ratio), device(ratio))) {
         const QPoint topLeft(static_cast<int>(std::floor(area.left / ratio)),
                              static_cast<int>(std::floor(area.top / ratio)));
         const QPoint bottomRight(static_cast<int>(std::ceil(area.right / ratio)) - 1,
@@ -197,7 +194,10 @@ void FormWindow::carryOut(const Outcome& outcome) {
         m_accessibility->setStatus(m_session.status(), m_session.statusBox());
     }
     m_accessibility->announce(outcome.announcements);
-    if (outcome.handled > 0 || outcome.statusChanged) {
+    // A screen reader hears of labels, readings, the status line and events; a tick that only
+    // moved a shape changed none of them.
+    if (!outcome.changedControls.empty() || outcome.readingsChanged || outcome.statusChanged ||
+        !outcome.announcements.empty()) {
         m_accessibility->sceneChanged();
     }
     if (outcome.handled > 0) {

@@ -64,8 +64,7 @@ private:
     void syncButtons();
     void schedule();
     std::int64_t now() const;
-    DeviceScale scale() const;
-    PixelRect device() const;
+    PixelRect device(double ratio) const;
     QPushButton* makeButton(const CommandButton& model);
 
     // Declared before the session, which measures text with its metrics.

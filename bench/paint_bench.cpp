@@ -1,10 +1,13 @@
-// How long one full repaint of the window takes: the whole scene into a 994 x 760 bitmap; and what
-// the core does for each tick of phase 1 before anything is painted.
+// How long one full repaint of the window takes: the whole scene into a 994 x 760 bitmap; what
+// the core does for each tick of phase 1 before anything is painted, and such a tick painted.
 #include <optional>
+#include <vector>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
+#include <QTransform>
 
 #include <benchmark/benchmark.h>
 
@@ -44,20 +47,21 @@ void everythingVisible(benchmark::State& state) {
     paintFrames(state, everythingShown());
 }
 
-// One tick of phase 1 as the window hands it over: the handler, the drawing steps and the areas
-// to repaint, in device pixels. After the 175th tick the run starts again.
-void sessionTick(benchmark::State& state) {
+// Phase 1 tick after tick as the window hands it over: the handler, the drawing steps and the
+// areas to repaint, in device pixels, which `take` gets with the session. After the 175th tick
+// the run starts again.
+template <typename Take>
+void phaseOneTicks(benchmark::State& state, const ScenePainter& painter, Take take) {
     const double dpr = double(state.range(0));
-    const ScenePainter painter(loadBurstPicture());
     const DeviceScale scale = DeviceScale::ofPixelRatio(dpr);
     const PixelRect device{0, 0, static_cast<int>(994 * dpr), static_cast<int>(760 * dpr)};
     std::optional<Session> session;
     int ticks = 0;
     const auto start = [&] {
         session.emplace(makeScene(), painter.metrics());
-        session->takeDamage(scale, device);
+        take(*session, session->takeDamage(scale, device));
         session->click(ButtonId::Command1, 0);
-        session->takeDamage(scale, device);
+        take(*session, session->takeDamage(scale, device));
         ticks = 0;
     };
     start();
@@ -68,12 +72,46 @@ void sessionTick(benchmark::State& state) {
             state.ResumeTiming();
         }
         session->advanceTo(*session->wakeAt());
-        benchmark::DoNotOptimize(session->takeDamage(scale, device));
+        take(*session, session->takeDamage(scale, device));
         ++ticks;
     }
 }
 
+// The core's part of a tick alone.
+void sessionTick(benchmark::State& state) {
+    const ScenePainter painter(loadBurstPicture());
+    phaseOneTicks(state, painter, [](const Session&, const std::vector<PixelRect>& areas) {
+        benchmark::DoNotOptimize(areas.data());
+    });
+}
+
+// A tick as a pupil sees it: the core's part, then the areas it names repainted into a bitmap of
+// the window's size, clipped to them as the window's paint event is.
+void phaseOneFrame(benchmark::State& state) {
+    const double dpr = double(state.range(0));
+    const ScenePainter painter(loadBurstPicture());
+    QImage image(QSize(994, 760) * dpr, QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+    phaseOneTicks(state, painter, [&](const Session& session, const std::vector<PixelRect>& areas) {
+        QRegion clip;
+        for (const PixelRect& a : areas) {
+            clip += QRect(a.left, a.top, a.width(), a.height());
+        }
+        QPainter p(&image);
+        // The areas are device pixels; the painter's clip is in logical ones.
+        p.setClipRegion(QTransform::fromScale(1 / dpr, 1 / dpr).map(clip));
+        painter.paint(p, session.steps(), areas);
+        p.end();
+        benchmark::DoNotOptimize(image.constBits());
+    });
+}
+
 BENCHMARK(sessionTick)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(phaseOneFrame)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)

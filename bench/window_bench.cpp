@@ -619,6 +619,10 @@ int run(int rounds, int runs) {
             std::cout << "| The core's work for one tick of phase 1: handler, drawing steps, "
                          "damage (median CPU time) | "
                       << format("%.4f ms, %.1f ms over 175 ticks", ms, 175 * ms) << " | - |\n";
+        } else if (name == "phaseOneFrame") {
+            std::cout << "| One tick of phase 1 painted: the core's work and the areas it names "
+                         "repainted into a bitmap (median CPU time) | "
+                      << format("%.4f ms, %.1f ms over 175 ticks", ms, 175 * ms) << " | - |\n";
         } else {
             std::cout << "| Paint time of one frame, " << name << " (median CPU time) | "
                       << format("%.3f ms", ms) << " | - |\n";

@@ -1,7 +1,9 @@
 #include "drawing.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <type_traits>
+#include <utility>
 
 #include "scene.h"
 #include "units.h"
@@ -50,7 +52,10 @@ void addShape(std::vector<draw::Step>& steps, const Shape& shape, const ColourTa
     }
     const Rect square = circleOf(shape);
     const Rgb text = colours.table[ColourTable::kWindowText];
-    const auto add = [&](draw::Operation op) { steps.push_back({std::move(op), shape.rect}); };
+    // A circle paints no more than its square: a disc gliding along a wide box repaints only
+    // the strip the disc itself leaves and enters.
+    const Rect bounds = paintBounds(shape);
+    const auto add = [&](draw::Operation op) { steps.push_back({std::move(op), bounds}); };
     // The solid fill hides the back colour completely; painting it first would only tint the
     // anti-aliased rim.
     if (shape.borderStyle == BorderStyle::None || shape.borderWidth <= 0) {
@@ -165,32 +170,103 @@ std::vector<std::string> wrapCaption(std::string_view caption, const Font& font,
     return lines;
 }
 
+namespace {
+
+void addElement(std::vector<draw::Step>& steps, const Element& element, const TextMetrics& metrics,
+                const ColourTable& colours) {
+    if (!isVisible(element)) {
+        return;
+    }
+    std::visit(
+        [&](const auto& e) {
+            using T = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<T, Shape>) {
+                addShape(steps, e, colours);
+            } else if constexpr (std::is_same_v<T, Line>) {
+                addLine(steps, e, colours);
+            } else if constexpr (std::is_same_v<T, Label>) {
+                addLabel(steps, e, metrics, colours);
+            } else if constexpr (std::is_same_v<T, Image>) {
+                if (e.picture != Picture::None) {
+                    steps.push_back({draw::DrawPicture{e.rect, e.picture}, e.rect});
+                }
+            }
+        },
+        element);
+}
+
+draw::Step background(const Scene& scene, const ColourTable& colours) {
+    return {draw::FillArea{colours.resolve(scene.form().backColor)}, Rect{}, true};
+}
+
+}  // namespace
+
 std::vector<draw::Step> drawingSteps(const Scene& scene, const TextMetrics& metrics,
                                      const ColourTable& colours) {
     std::vector<draw::Step> steps;
-    steps.push_back({draw::FillArea{colours.resolve(scene.form().backColor)}, Rect{}, true});
+    steps.push_back(background(scene, colours));
     for (const Element* element : scene.paintOrder()) {
-        if (!isVisible(*element)) {
-            continue;
-        }
-        std::visit(
-            [&](const auto& e) {
-                using T = std::decay_t<decltype(e)>;
-                if constexpr (std::is_same_v<T, Shape>) {
-                    addShape(steps, e, colours);
-                } else if constexpr (std::is_same_v<T, Line>) {
-                    addLine(steps, e, colours);
-                } else if constexpr (std::is_same_v<T, Label>) {
-                    addLabel(steps, e, metrics, colours);
-                } else if constexpr (std::is_same_v<T, Image>) {
-                    if (e.picture != Picture::None) {
-                        steps.push_back({draw::DrawPicture{e.rect, e.picture}, e.rect});
-                    }
-                }
-            },
-            *element);
+        addElement(steps, *element, metrics, colours);
     }
     return steps;
+}
+
+SceneDrawing::SceneDrawing(const TextMetrics& metrics, const ColourTable& colours)
+    : m_metrics(metrics), m_colours(colours) {}
+
+const std::vector<draw::Step>& SceneDrawing::update(const Scene& scene,
+                                                    const std::optional<draw::Step>& last) {
+    const std::vector<const Element*>& order = scene.paintOrder();
+    bool changed = m_steps.empty() || m_kept.size() != order.size() || m_last != last;
+    // Steps that change in number move every step after them.
+    bool moved = changed;
+    if (m_kept.size() != order.size()) {
+        m_kept.assign(order.size(), Kept{});
+    }
+    draw::Step fill = background(scene, m_colours);
+    if (!m_steps.empty() && !(m_steps.front() == fill)) {
+        m_steps.front() = std::move(fill);
+        changed = true;
+    }
+    std::vector<std::size_t> remade;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        Kept& kept = m_kept[i];
+        if (kept.element && *kept.element == *order[i]) {
+            continue;
+        }
+        kept.element = *order[i];
+        std::vector<draw::Step> steps;
+        addElement(steps, *order[i], m_metrics, m_colours);
+        // Changed while hidden, say: it paints the same nothing.
+        if (steps == kept.steps) {
+            continue;
+        }
+        moved = moved || steps.size() != kept.steps.size();
+        kept.steps = std::move(steps);
+        remade.push_back(i);
+        changed = true;
+    }
+    if (moved) {
+        m_steps.clear();
+        m_steps.push_back(background(scene, m_colours));
+        for (Kept& kept : m_kept) {
+            kept.first = m_steps.size();
+            m_steps.insert(m_steps.end(), kept.steps.begin(), kept.steps.end());
+        }
+        m_last = last;
+        if (last) {
+            m_steps.push_back(*last);
+        }
+    } else {
+        for (const std::size_t i : remade) {
+            std::copy(m_kept[i].steps.begin(), m_kept[i].steps.end(),
+                      m_steps.begin() + static_cast<std::ptrdiff_t>(m_kept[i].first));
+        }
+    }
+    if (changed) {
+        ++m_revision;
+    }
+    return m_steps;
 }
 
 }  // namespace u235

@@ -22,14 +22,20 @@ namespace {
 std::vector<PixelRect> wholeShapes(std::vector<PixelRect> areas,
                                    const std::vector<draw::Step>& steps, DeviceScale scale,
                                    const PixelRect& device) {
+    if (areas.empty()) {
+        return areas;
+    }
+    std::vector<PixelRect> inks;
+    inks.reserve(steps.size());
+    for (const draw::Step& step : steps) {
+        if (!step.everywhere) {
+            inks.push_back(inkArea(step.bounds, scale) & device);
+        }
+    }
     for (bool grown = true; grown;) {
         grown = false;
         for (PixelRect& area : areas) {
-            for (const draw::Step& step : steps) {
-                if (step.everywhere) {
-                    continue;
-                }
-                const PixelRect ink = inkArea(step.bounds, scale) & device;
+            for (const PixelRect& ink : inks) {
                 if (ink.intersects(area) && !area.contains(ink)) {
                     area = area | ink;
                     grown = true;

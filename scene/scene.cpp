@@ -8,10 +8,12 @@ namespace u235 {
 Scene::Scene(Form form, std::vector<Element> elements)
     : m_form(std::move(form)), m_elements(std::move(elements)) {
     orderLayers();
+    indexNames();
 }
 
 Scene::Scene(const Scene& other) : m_form(other.m_form), m_elements(other.m_elements) {
     orderLayers();
+    indexNames();
 }
 
 Scene& Scene::operator=(const Scene& other) {
@@ -19,6 +21,7 @@ Scene& Scene::operator=(const Scene& other) {
         m_form = other.m_form;
         m_elements = other.m_elements;
         orderLayers();
+        indexNames();
     }
     return *this;
 }
@@ -35,10 +38,25 @@ void Scene::orderLayers() {
               [](const Element* a, const Element* b) { return layerOf(*a) < layerOf(*b); });
 }
 
+void Scene::indexNames() {
+    m_byName.resize(m_elements.size());
+    for (std::size_t i = 0; i < m_byName.size(); ++i) {
+        m_byName[i] = i;
+    }
+    // Of two elements of one name the first in the table is found, as a search in order would.
+    std::stable_sort(m_byName.begin(), m_byName.end(), [this](std::size_t a, std::size_t b) {
+        return nameOf(m_elements[a]) < nameOf(m_elements[b]);
+    });
+}
+
 Element* Scene::find(std::string_view name) {
-    const auto it = std::find_if(m_elements.begin(), m_elements.end(),
-                                 [name](const Element& e) { return nameOf(e) == name; });
-    return it == m_elements.end() ? nullptr : &*it;
+    const auto it = std::lower_bound(
+        m_byName.begin(), m_byName.end(), name,
+        [this](std::size_t i, std::string_view wanted) { return nameOf(m_elements[i]) < wanted; });
+    if (it == m_byName.end() || nameOf(m_elements[*it]) != name) {
+        return nullptr;
+    }
+    return &m_elements[*it];
 }
 
 const Element* Scene::find(std::string_view name) const {
@@ -52,11 +70,16 @@ Scene Scene::without(std::string_view name) const {
 }
 
 Status Scene::set(std::string_view name, Property property, const Value& value) {
+    Status status = Status::UnknownElement;
     if (name == m_form.name) {
-        return setProperty(m_form, property, value);
+        status = setProperty(m_form, property, value);
+    } else if (Element* e = find(name)) {
+        status = setProperty(*e, property, value);
     }
-    Element* e = find(name);
-    return e ? setProperty(*e, property, value) : Status::UnknownElement;
+    if (status == Status::Ok) {
+        ++m_revision;
+    }
+    return status;
 }
 
 Status Scene::move(std::string_view name, float left, std::optional<float> top,
@@ -103,8 +126,9 @@ Rect paintBounds(const Element& element) {
                 const Rect segment{std::min(e.x1, e.x2), std::min(e.y1, e.y2),
                                    std::abs(e.x2 - e.x1), std::abs(e.y2 - e.y1)};
                 return widened(segment, std::max(1, e.borderWidth));
-            } else if constexpr (std::is_same_v<T, Label> || std::is_same_v<T, Image> ||
-                                 std::is_same_v<T, Shape>) {
+            } else if constexpr (std::is_same_v<T, Shape>) {
+                return e.shape == ShapeKind::Circle ? circleOf(e) : e.rect;
+            } else if constexpr (std::is_same_v<T, Label> || std::is_same_v<T, Image>) {
                 return e.rect;
             } else {
                 return Rect{};

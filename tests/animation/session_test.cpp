@@ -3,14 +3,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "fixed_metrics.h"
+#include "repaint.h"
 
 namespace u235 {
 namespace {
@@ -370,6 +374,79 @@ TEST_F(SessionTest, TheStatusLineStandsClearOfEveryElementThroughoutARun) {
         }
     }
     EXPECT_EQ(ticks, 195);
+}
+
+// What the session keeps from one outcome to the next (the steps, the readings, the stage its
+// announcements start from, the controls last published, the steps last painted) is what the
+// scene gives afresh, through clicks, the teacher's keys and ticks in a random but repeatable
+// order.
+TEST_F(SessionTest, WhatItKeepsBetweenOutcomesIsWhatTheSceneGivesAfresh) {
+    std::mt19937 random(19);
+    std::uniform_int_distribution<int> roll(0, 99);
+    std::uniform_int_distribution<int> pause(1, 2000);
+    const DeviceScale scale = DeviceScale::ofPixelRatio(1.5);
+    const PixelRect device{0, 0, 1491, 1140};
+    m_session.takeDamage(scale, device);
+    std::vector<draw::Step> painted = drawingSteps(m_session.scene(), m_metrics);
+    std::vector<Element> published = m_session.scene().elements();
+    int announced = 0;
+    for (int event = 0; event < 20'000 && !HasFailure(); ++event) {
+        const Stage before = stageOf(m_session.scene());
+        const int r = roll(random);
+        const bool click = r < 3;
+        Outcome outcome;
+        if (click) {
+            outcome = m_session.click(ButtonId::Command1, m_now);
+        } else if (r < 5) {
+            outcome = m_session.playback(static_cast<Playback>(roll(random) % 4), m_now);
+        } else if (r < 10) {
+            m_now += pause(random);
+            outcome = m_session.advanceTo(m_now);
+        } else if (const auto at = m_session.wakeAt()) {
+            m_now = std::max(m_now, *at);
+            outcome = m_session.advanceTo(m_now);
+        }
+        const Scene& scene = m_session.scene();
+        const std::string at = "event " + std::to_string(event);
+
+        EXPECT_EQ(m_session.readings(), readingsOf(scene)) << at;
+        // One handler, and it announces what its change of stage (or a Start) calls for.
+        if (outcome.handled == 1) {
+            const std::optional<std::string> said = eventText(scene, before, click);
+            EXPECT_EQ(outcome.announcements,
+                      said ? std::vector<std::string>{*said} : std::vector<std::string>{})
+                << at;
+            announced += said.has_value();
+        }
+        std::vector<std::size_t> changed;
+        for (std::size_t i = 0; i < published.size(); ++i) {
+            const Element& now = scene.elements()[i];
+            if ((std::holds_alternative<Label>(now) ||
+                 std::holds_alternative<CommandButton>(now)) &&
+                now != published[i]) {
+                changed.push_back(i);
+                published[i] = now;
+            }
+        }
+        EXPECT_EQ(outcome.changedControls, changed) << at;
+
+        std::vector<draw::Step> steps = drawingSteps(scene, m_metrics);
+        if (!m_session.status().empty()) {
+            ASSERT_FALSE(m_session.steps().empty());
+            steps.push_back(m_session.steps().back());
+            const auto* text = std::get_if<draw::DrawText>(&steps.back().operation);
+            ASSERT_NE(text, nullptr) << at;
+            EXPECT_EQ(text->lines.at(0).text, m_session.status()) << at;
+        }
+        ASSERT_EQ(m_session.steps(), steps) << at;
+        if (roll(random) < 60) {
+            EXPECT_EQ(m_session.takeDamage(scale, device),
+                      changedAreas(painted, steps, scale, device))
+                << at;
+            painted = std::move(steps);
+        }
+    }
+    EXPECT_GT(announced, 100) << "the runs reached their events";
 }
 
 }  // namespace

@@ -41,16 +41,24 @@ constexpr PixelRect kTitle{152, 8, 714, 40};
 const std::vector<RepaintCase>& repaintCases() {
     static const std::vector<RepaintCase> cases = {
         {"NothingChanged", [](Scene&) {}, {}, {PixelRect{0, 0, 994, 760}}},
-        // The neutron's box, 0 to 49 px wide at 336 px, moves 100 scene units (about 8 px).
+        // The neutron's disc, 14.5 to 34.5 px across at 336 px, moves 100 scene units (about
+        // 8 px).
         {"ADiscMoving",
          [](Scene& s) { ASSERT_EQ(s.move(names::Shape6, 100.0f), Status::Ok); },
          {PixelRect{14, 336, 35, 356}, PixelRect{22, 336, 43, 356}},
          {kTitle, PixelRect{70, 300, 994, 760}}},
-        // Moved to 3240 scene units, the neutron's area (box and margin, 255 to 309 px) reaches
-        // the nucleus's edge (its disc from 308 px): the area takes in the whole disc, 308 to
-        // 416 px across and 288 to 396 px down, and no clip cuts through it.
-        {"ADiscTouchingTheNucleus",
+        // Moved to 3240 scene units, the neutron's box (255 to 304 px) reaches into the
+        // nucleus's square, but its disc (272 to 292 px) stays clear of the nucleus's disc: the
+        // nucleus is not repainted.
+        {"ADiscNearTheNucleus",
          [](Scene& s) { ASSERT_EQ(s.move(names::Shape6, 3240.0f), Status::Ok); },
+         {PixelRect{272, 336, 292, 356}},
+         {kTitle, PixelRect{300, 288, 416, 330}, PixelRect{0, 420, 994, 760}}},
+        // Moved to 3420 scene units, the neutron's area (its disc and margin, 284 to 309 px)
+        // reaches the nucleus's edge (its disc from 308 px): the area takes in the whole disc,
+        // 308 to 416 px across and 288 to 396 px down, and no clip cuts through it.
+        {"ADiscTouchingTheNucleus",
+         [](Scene& s) { ASSERT_EQ(s.move(names::Shape6, 3420.0f), Status::Ok); },
          {PixelRect{308, 288, 416, 396}},
          {kTitle, PixelRect{0, 420, 994, 760}}},
         // Label13, 552 to 881 px across and 296 to 401 px down, appears.
