@@ -4,8 +4,9 @@
 # The package lists are read by the scripts that source this file, which shellcheck cannot see
 # from here (placed before the first command, this holds for the whole file):
 # shellcheck disable=SC2034
-# fonttools cuts the embedded faces to the characters the window shows.
-u235_packages_build=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation2
+# python3 compiles the catalogues of texts; fonttools cuts the embedded faces to the characters
+# the window shows.
+u235_packages_build=(cmake g++ make python3 pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation2
                      fonttools)
 u235_packages_test=(clang-format clang-tidy libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
                     x11-apps x11-utils imagemagick dbus-daemon at-spi2-core python3-pyatspi

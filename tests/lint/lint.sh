@@ -60,7 +60,7 @@ tidy)
     [ -f "$build/compile_commands.json" ] || fail "no compile_commands.json in $build"
     # The project's own sources only; what moc and the resource compiler generate is Qt's.
     "$tool" -p "$build" -quiet -j "$(nproc)" \
-        "^$(pwd)/(scene|runtime|animation|paint|app|assets|tools|tests|bench)/" ||
+        "^$(pwd)/(language|scene|runtime|animation|paint|app|assets|tools|tests|bench)/" ||
         fail "clang-tidy found the problems above"
     ;;
 tidy-web)
@@ -73,8 +73,13 @@ tidy-web)
     # with; web/CMakeLists.txt adds the standard, exceptions and the core's include folders.
     read -ra cflags <<<"$("$emxx" --cflags)"
     [ ${#cflags[@]} -gt 0 ] || fail "$emxx --cflags gave no flags"
+    # The catalogues' table, which the build writes, for the core's headers.
+    texts=$(mktemp -d)
+    trap 'rm -rf "$texts"' EXIT
+    python3 language/catalogue.py --template po/u235.pot --cxx "$texts" po/*.po ||
+        fail "the catalogues do not compile"
     "$tool" -quiet "${files[@]}" -- "${cflags[@]}" -std=c++20 -fexceptions \
-        -Iscene -Iruntime -Ianimation || fail "clang-tidy found the problems above"
+        -Ilanguage -I"$texts" -Iscene -Iruntime -Ianimation || fail "clang-tidy found the problems above"
     echo "the browser's front end passes clang-tidy (${#files[@]} files)"
     ;;
 shell)

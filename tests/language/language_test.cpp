@@ -1,0 +1,74 @@
+#include "language.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace u235 {
+namespace {
+
+Language english() {
+    return Language::named("en").value();
+}
+
+TEST(LanguageTest, IsFoundByItsCodeOrATagThatBeginsWithIt) {
+    struct Case {
+        const char* tag;
+        const char* code;  // nullptr: no catalogue
+    };
+    for (const Case& c : std::vector<Case>{{"de", "de"},
+                                           {"en", "en"},
+                                           {"en-GB", "en"},
+                                           {"en_US.UTF-8", "en"},
+                                           {"EN-gb", "en"},
+                                           {"de-AT", "de"},
+                                           {"fr", nullptr},
+                                           {"", nullptr},
+                                           {"e", nullptr}}) {
+        const std::optional<Language> found = Language::named(c.tag);
+        if (c.code) {
+            ASSERT_TRUE(found) << c.tag;
+            EXPECT_EQ(found->code(), c.code) << c.tag;
+        } else {
+            EXPECT_FALSE(found) << c.tag;
+        }
+    }
+}
+
+TEST(LanguageTest, PreferredIsTheFirstWithACatalogueAndGermanWhenNone) {
+    EXPECT_EQ(Language::preferred(std::vector<std::string>{"fr-FR", "en-US", "de"}), english());
+    EXPECT_EQ(Language::preferred(std::vector<std::string>{"de-CH", "en"}), kGerman);
+    EXPECT_EQ(Language::preferred(std::vector<std::string>{"fr", "it"}), kGerman);
+    EXPECT_EQ(Language::preferred({}), kGerman);
+}
+
+TEST(LanguageTest, NextTurnsThroughEveryLanguageBackToGerman) {
+    const std::vector<Language> all = Language::all();
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_EQ(all.front(), kGerman);
+    Language language = kGerman;
+    for (std::size_t i = 1; i <= all.size(); ++i) {
+        language = language.next();
+        EXPECT_EQ(language, all[i % all.size()]);
+    }
+}
+
+TEST(LanguageTest, TextFillsEachPlaceholderWithItsValue) {
+    EXPECT_EQ(text(kGerman, Text::StatusPace, {{"slowdown", "4"}}), "Zeitlupe: 1/4");
+    EXPECT_EQ(text(english(), Text::StatusPace, {{"slowdown", "4"}}), "Slow motion: 1/4");
+    // A value is not read again for placeholders; an unnamed one stays as it is.
+    EXPECT_EQ(text(kGerman, Text::NuclideName, {{"element", "{mass}"}}), "{mass}-{mass}");
+    EXPECT_EQ(text(kGerman, Text::FatalTitle), "Laufzeitfehler");
+}
+
+TEST(LanguageTest, ShownTextTranslatesWhatTheSceneHoldsInGerman) {
+    EXPECT_EQ(shownText(english(), "Nochmal"), "Again");
+    EXPECT_EQ(shownText(kGerman, "Nochmal"), "Nochmal");
+    // Numbers and element symbols are the same in every language.
+    EXPECT_EQ(shownText(english(), "236"), "236");
+    EXPECT_EQ(shownText(english(), "Kr"), "Kr");
+}
+
+}  // namespace
+}  // namespace u235
