@@ -24,12 +24,12 @@ const NuclideLabels& kLowerFragment = kNuclides[2].labels;
 // The elements whose symbols the scene writes, by symbol.
 struct ChemicalElement {
     std::string_view symbol;
-    std::string_view name;
+    Text name;
 };
 constexpr std::array<ChemicalElement, 3> kElementNames{{
-    {"U", "Uran"},
-    {"Kr", "Krypton"},
-    {"Ba", "Barium"},
+    {"U", Text::ElementU},
+    {"Kr", Text::ElementKr},
+    {"Ba", Text::ElementBa},
 }};
 
 // Between the title (TabIndex 0) and the next label: the summary, then the picture.
@@ -48,8 +48,12 @@ std::string captionOf(const Scene& scene, ElementName label) {
 
 // Where an explanatory text appears with an event, the event points to it: a screen reader does
 // not read a text just because it appears.
-std::string newText(const Scene& scene, ElementName label, std::string_view where) {
-    return shown(scene, label) ? std::string(where) : std::string();
+std::string newText(const Scene& scene, ElementName label, Text where, Language language) {
+    if (!shown(scene, label)) {
+        return {};
+    }
+    std::string said(" ");
+    return said.append(text(language, where));
 }
 
 Rect unite(const Rect& a, const Rect& b) {
@@ -59,11 +63,11 @@ Rect unite(const Rect& a, const Rect& b) {
                 std::max(a.bottom(), b.bottom()) - top};
 }
 
-Reading nuclide(const Scene& scene, const NuclideSymbol& symbol) {
+Reading nuclide(const Scene& scene, const NuclideSymbol& symbol, Language language) {
     Reading reading;
     reading.id = symbol.id;
     reading.role = ReadingRole::Nuclide;
-    reading.text = nuclideReading(scene, symbol.labels);
+    reading.text = nuclideReading(scene, symbol.labels, language);
     bool first = true;
     for (const ElementName name :
          {symbol.labels.mass, symbol.labels.atomic, symbol.labels.symbol}) {
@@ -101,23 +105,26 @@ Stage stageOf(const Scene& scene) {
     return timer && timer->enabled ? Stage::Approach : Stage::BeforeStart;
 }
 
-std::string_view elementName(std::string_view symbol) {
+std::string elementName(std::string_view symbol, Language language) {
     for (const ChemicalElement& element : kElementNames) {
         if (element.symbol == symbol) {
-            return element.name;
+            return text(language, element.name);
         }
     }
-    return symbol;
+    return std::string(symbol);
 }
 
-std::string nuclideName(const Scene& scene, const NuclideLabels& labels) {
-    return std::string(elementName(captionOf(scene, labels.symbol))) + "-" +
-           captionOf(scene, labels.mass);
+std::string nuclideName(const Scene& scene, const NuclideLabels& labels, Language language) {
+    return text(language, Text::NuclideName,
+                {{"element", elementName(captionOf(scene, labels.symbol), language)},
+                 {"mass", captionOf(scene, labels.mass)}});
 }
 
-std::string nuclideReading(const Scene& scene, const NuclideLabels& labels) {
-    return nuclideName(scene, labels) + ": Massenzahl " + captionOf(scene, labels.mass) +
-           ", Ordnungszahl " + captionOf(scene, labels.atomic);
+std::string nuclideReading(const Scene& scene, const NuclideLabels& labels, Language language) {
+    return text(language, Text::NuclideReading,
+                {{"nuclide", nuclideName(scene, labels, language)},
+                 {"mass", captionOf(scene, labels.mass)},
+                 {"atomic", captionOf(scene, labels.atomic)}});
 }
 
 bool isNuclideLabel(std::string_view labelName) {
@@ -128,87 +135,73 @@ bool isNuclideLabel(std::string_view labelName) {
     });
 }
 
-std::vector<Reading> readingsOf(const Scene& scene) {
+std::vector<Reading> readingsOf(const Scene& scene, Language language) {
     const Form& form = scene.form();
     std::vector<Reading> readings;
-    readings.push_back({"Summary", ReadingRole::Summary, summaryOf(scene),
+    readings.push_back({"Summary", ReadingRole::Summary, summaryOf(scene, language),
                         Rect{0, 0, form.clientWidth, form.clientHeight}, true, kSummaryOrder, 0});
     if (const auto* image = scene.find<Image>(names::Image1)) {
         // What the burst picture shows, for as long as it is shown.
-        readings.push_back({"Picture", ReadingRole::Picture,
-                            "Explosionswolke im Comicstil: ein schwarzer, gebauschter Rand, "
-                            "innen fein gepunktet, in der Mitte das Wort „Bumm“",
+        readings.push_back({"Picture", ReadingRole::Picture, text(language, Text::PictureText),
                             image->rect, image->visible, kPictureOrder, image->layer});
     }
     for (const NuclideSymbol& symbol : kNuclides) {
-        readings.push_back(nuclide(scene, symbol));
+        readings.push_back(nuclide(scene, symbol, language));
     }
     std::stable_sort(readings.begin(), readings.end(),
                      [](const Reading& a, const Reading& b) { return a.order < b.order; });
     return readings;
 }
 
-std::string summaryOf(const Scene& scene) {
-    const std::string nucleus = nuclideName(scene, kNucleus);
+std::string summaryOf(const Scene& scene, Language language) {
+    const std::string nucleus = nuclideName(scene, kNucleus, language);
     switch (stageOf(scene)) {
         case Stage::BeforeStart:
-            return "Vor dem Start: Links am Rand liegt ein kleines schwarzes Neutron, in der Mitte "
-                   "ein großer dunkelroter " +
-                   nucleus + "-Kern. Noch bewegt sich nichts.";
+            return text(language, Text::SummaryBeforeStart, {{"nucleus", nucleus}});
         case Stage::Approach:
-            return "Ein langsames Neutron, ein kleiner schwarzer Punkt, gleitet von links "
-                   "waagerecht auf den dunkelroten " +
-                   nucleus + "-Kern in der Mitte zu" +
-                   (shown(scene, names::Line1) ? "; ein Pfeil vor ihm zeigt auf den Kern."
-                                               : " und ist ihm schon nahe.");
+            return text(
+                language,
+                shown(scene, names::Line1) ? Text::SummaryApproachArrow : Text::SummaryApproachNear,
+                {{"nucleus", nucleus}});
         case Stage::Captured:
-            return "Der Kern hat das Neutron eingefangen: Er ist jetzt ein " + nucleus +
-                   "-Kern, größer als zuvor und hellrot. Vom Neutron ist nichts mehr zu sehen.";
+            return text(language, Text::SummaryCaptured, {{"nucleus", nucleus}});
         case Stage::Burst:
-            return std::string(
-                       "Der Kern ist zerplatzt. Wo er war, steht das Bild einer "
-                       "Explosionswolke") +
-                   (scene.form().backColor == colours::kMagenta
-                        ? ", und der ganze Hintergrund leuchtet magenta."
-                        : ".");
+            return text(language, scene.form().backColor == colours::kMagenta
+                                      ? Text::SummaryBurstFlash
+                                      : Text::SummaryBurst);
         case Stage::Flight:
-            return "Aus der Explosionswolke fliegen zwei Spaltprodukte und drei schnelle Neutronen "
-                   "auseinander: ein oranger Kern nach oben, ein hellroter nach unten, die "
-                   "Neutronen nach links unten, rechts unten und rechts oben.";
+            return text(language, Text::SummaryFlight);
         case Stage::Rest:
-            return "Das Schlussbild: Oben steht das Spaltprodukt " +
-                   nuclideName(scene, kUpperFragment) + " als oranger Kern, unten " +
-                   nuclideName(scene, kLowerFragment) +
-                   " als hellroter Kern, dazwischen die Explosionswolke. Pfeile zeigen, wohin die "
-                   "beiden Kerne und die drei schnellen Neutronen geflogen sind: nach oben und "
-                   "unten, nach links unten, rechts unten und rechts oben. Der Ablauf steht still.";
+            return text(language, Text::SummaryRest,
+                        {{"upper", nuclideName(scene, kUpperFragment, language)},
+                         {"lower", nuclideName(scene, kLowerFragment, language)}});
     }
     return {};
 }
 
-std::optional<std::string> eventText(const Scene& scene, Stage before, bool started) {
+std::optional<std::string> eventText(const Scene& scene, Stage before, bool started,
+                                     Language language) {
     const Stage now = stageOf(scene);
     if (started && now == Stage::Approach) {
-        return "Start: Das Neutron gleitet los, auf den " + nuclideName(scene, kNucleus) +
-               "-Kern zu.";
+        return text(language, Text::SaidStart,
+                    {{"nucleus", nuclideName(scene, kNucleus, language)}});
     }
     if (now == before) {
         return std::nullopt;
     }
     switch (now) {
         case Stage::Captured:
-            return "Das Neutron ist eingefangen: Der Kern hat es verschluckt und ist jetzt " +
-                   nuclideName(scene, kNucleus) + ", größer und hellrot." +
-                   newText(scene, names::Label13, " Rechts daneben steht ein neuer Text.");
+            return text(language, Text::SaidCaptured,
+                        {{"nucleus", nuclideName(scene, kNucleus, language)}}) +
+                   newText(scene, names::Label13, Text::SaidNewTextRight, language);
         case Stage::Burst:
-            return "Der Kern zerplatzt: Eine Explosionswolke erscheint, der Hintergrund blitzt "
-                   "magenta auf.";
+            return text(language, Text::SaidBurst);
         case Stage::Rest:
-            return "Auseinandergeflogen: oben der " + nuclideName(scene, kUpperFragment) +
-                   "-Kern, unten der " + nuclideName(scene, kLowerFragment) +
-                   "-Kern, dazu drei schnelle Neutronen; Pfeile zeigen ihre Bahnen." +
-                   newText(scene, names::Label12, " Links steht ein neuer Text.") +
-                   " Der Ablauf steht still.";
+            return text(language, Text::SaidRest,
+                        {{"upper", nuclideName(scene, kUpperFragment, language)},
+                         {"lower", nuclideName(scene, kLowerFragment, language)}}) +
+                   newText(scene, names::Label12, Text::SaidNewTextLeft, language) + " " +
+                   text(language, Text::SaidStill);
         case Stage::BeforeStart:
         case Stage::Approach:
         case Stage::Flight:

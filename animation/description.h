@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "language.h"
 #include "scene.h"
 
 namespace u235 {
@@ -24,15 +25,17 @@ struct NuclideLabels {
     ElementName symbol;
 };
 
-/// The German name of a chemical element by its symbol ("U" is "Uran"); the symbol itself for
+/// The name of a chemical element by its symbol ("U" is "Uran" in German); the symbol itself for
 /// one the scene never shows.
-std::string_view elementName(std::string_view symbol);
+std::string elementName(std::string_view symbol, Language language = kGerman);
 
 /// A nuclide's short name from its labels' captions as they are now: "Uran-236".
-std::string nuclideName(const Scene& scene, const NuclideLabels& labels);
+std::string nuclideName(const Scene& scene, const NuclideLabels& labels,
+                        Language language = kGerman);
 
 /// A nuclide read as one name with its numbers: "Uran-235: Massenzahl 235, Ordnungszahl 92".
-std::string nuclideReading(const Scene& scene, const NuclideLabels& labels);
+std::string nuclideReading(const Scene& scene, const NuclideLabels& labels,
+                           Language language = kGerman);
 
 /// True for a label that a screen reader hears only as part of a nuclide's name, never alone.
 bool isNuclideLabel(std::string_view labelName);
@@ -55,17 +58,18 @@ struct Reading {
 };
 
 /// Everything the scene offers a screen reader beyond its labels, in reading order.
-std::vector<Reading> readingsOf(const Scene& scene);
+std::vector<Reading> readingsOf(const Scene& scene, Language language = kGerman);
 
 /// The name of the label that titles the scene: a screen reader finds it as the heading.
 inline constexpr ElementName kTitleLabel = names::Label1;
 
-/// A short German summary of what the scene shows now.
-std::string summaryOf(const Scene& scene);
+/// A short summary of what the scene shows now.
+std::string summaryOf(const Scene& scene, Language language = kGerman);
 
-/// What a sighted pupil just saw happen, in German, when a handler took the scene from the stage
+/// What a sighted pupil just saw happen when a handler took the scene from the stage
 /// `before` to the scene's stage now; `started` when it was the Start handler, which begins a run
 /// even where the stage stays the same (Nochmal during the approach). Empty for a plain tick.
-std::optional<std::string> eventText(const Scene& scene, Stage before, bool started);
+std::optional<std::string> eventText(const Scene& scene, Stage before, bool started,
+                                     Language language = kGerman);
 
 }  // namespace u235

@@ -24,7 +24,7 @@ constexpr double kStatusHeight = 300;
 }  // namespace
 
 std::span<const KeyBinding> teacherKeys() {
-    static constexpr std::array<KeyBinding, 8> kBindings{{
+    static constexpr std::array<KeyBinding, 10> kBindings{{
         {"p", Playback::TogglePause},
         {"P", Playback::TogglePause},
         {"k", Playback::TogglePause},
@@ -33,6 +33,8 @@ std::span<const KeyBinding> teacherKeys() {
         {"PageDown", Playback::Step},
         {"-", Playback::Slower},
         {"+", Playback::Faster},
+        {"l", Playback::NextLanguage},
+        {"L", Playback::NextLanguage},
     }};
     return kBindings;
 }
@@ -49,22 +51,52 @@ std::optional<Playback> playbackForKey(const KeyPress& key) {
     return std::nullopt;
 }
 
-Session::Session(Scene scene, const TextMetrics& metrics)
+Session::Session(Scene scene, const TextMetrics& metrics, Language language)
     : m_scene(std::move(scene)),
+      m_language(language),
+      m_shown(m_scene),
+      m_shownStale(language != kGerman),
       m_animation(m_scene, *this),
       m_clock(m_scene, [this](EventSource event) { dispatch(event); }),
       m_published(m_scene.revision()),
-      m_controls(m_scene.elements()),
-      m_readings(readingsOf(m_scene)),
+      m_controls(this->scene().elements()),
+      m_statusLanguage(language),
+      m_readings(readingsOf(m_scene, language)),
       m_drawing(metrics) {}
 
 Session::~Session() = default;
+
+const Scene& Session::scene() const {
+    if (!m_shownStale) {
+        return m_shown;
+    }
+    m_shownStale = false;
+    // Assigned over the same number of elements, which keep their places.
+    m_shown = m_scene;
+    if (m_language != kGerman) {
+        m_shown.form().caption = shownText(m_language, m_scene.form().caption);
+        for (const Element& element : m_scene.elements()) {
+            const std::string* caption = nullptr;
+            if (const auto* button = std::get_if<CommandButton>(&element)) {
+                caption = &button->caption;
+            } else if (const auto* label = std::get_if<Label>(&element)) {
+                caption = &label->caption;
+            }
+            if (caption) {
+                m_shown.set(nameOf(element), Property::Caption,
+                            std::string(shownText(m_language, *caption)));
+            }
+        }
+    }
+    return m_shown;
+}
 
 void Session::dispatch(EventSource event) {
     if (m_ended) {
         return;
     }
     m_drawn = false;
+    m_shownStale = true;
     ++m_handled;
     // What a pupil sees happen is told from what the handler did to the scene.
     const Stage before = stageOf(m_scene);
@@ -73,7 +105,7 @@ void Session::dispatch(EventSource event) {
         m_animation.handle(event);
     } catch (const FatalError& error) {
         m_ended = true;
-        m_fatal = error.what();
+        m_fatal = reportOf(error, m_language);
         return;
     }
     if (m_scene.revision() == revision) {
@@ -81,7 +113,7 @@ void Session::dispatch(EventSource event) {
         return;
     }
     if (std::optional<std::string> said =
-            eventText(m_scene, before, event == EventSource::Command1)) {
+            eventText(m_scene, before, event == EventSource::Command1, m_language)) {
         m_announcements.push_back(std::move(*said));
     }
 }
@@ -102,10 +134,12 @@ Outcome Session::outcome() {
         }
         return result;
     }
-    // The status line says the pace: made anew only when the pace changed.
-    if (m_clock.paused() != m_statusPaused || m_clock.slowdown() != m_statusSlowdown) {
+    // The status line says the pace: made anew only when the pace or the language changed.
+    if (m_clock.paused() != m_statusPaused || m_clock.slowdown() != m_statusSlowdown ||
+        m_language != m_statusLanguage) {
         m_statusPaused = m_clock.paused();
         m_statusSlowdown = m_clock.slowdown();
+        m_statusLanguage = m_language;
         if (std::string status = statusNow(); status != m_status) {
             m_status = std::move(status);
             m_drawn = false;
@@ -113,15 +147,19 @@ Outcome Session::outcome() {
         }
     }
     result.announcements = std::exchange(m_announcements, {});
-    if (m_scene.revision() == m_published) {
+    result.languageChanged = std::exchange(m_languageChanged, false);
+    if (result.languageChanged) {
+        // A screen reader hears what the scene shows, once, in the new words.
+        result.announcements.push_back(summary());
+    } else if (m_scene.revision() == m_published) {
         return result;
     }
     m_published = m_scene.revision();
-    if (std::vector<Reading> readings = readingsOf(m_scene); readings != m_readings) {
+    if (std::vector<Reading> readings = readingsOf(m_scene, m_language); readings != m_readings) {
         m_readings = std::move(readings);
         result.readingsChanged = true;
     }
-    const auto& now = m_scene.elements();
+    const auto& now = scene().elements();
     for (std::size_t i = 0; i < now.size(); ++i) {
         if (isControl(now[i]) && now[i] != m_controls[i]) {
             result.changedControls.push_back(i);
@@ -175,18 +213,32 @@ Outcome Session::playback(Playback command, std::int64_t wallMs) {
             case Playback::Faster:
                 m_clock.setSlowdown(m_clock.slowdown() / 2, wallMs);
                 break;
+            case Playback::NextLanguage:
+                return setLanguage(m_language.next());
         }
     }
     return outcome();
 }
 
-std::string Session::statusNow() const {
-    const std::string pace = "Zeitlupe: 1/" + std::to_string(m_clock.slowdown());
-    if (m_clock.paused()) {
-        return m_clock.slowdown() == 1 ? "Angehalten – P: weiter, →: ein Schritt"
-                                       : "Angehalten (" + pace + ") – P: weiter, →: ein Schritt";
+Outcome Session::setLanguage(Language language) {
+    if (!m_ended && language != m_language) {
+        m_language = language;
+        m_languageChanged = true;
+        m_shownStale = true;
+        m_drawn = false;
     }
-    return m_clock.slowdown() == 1 ? std::string() : pace + " – +: schneller";
+    return outcome();
+}
+
+std::string Session::statusNow() const {
+    const std::string pace =
+        text(m_language, Text::StatusPace, {{"slowdown", std::to_string(m_clock.slowdown())}});
+    if (m_clock.paused()) {
+        return m_clock.slowdown() == 1 ? text(m_language, Text::StatusPaused)
+                                       : text(m_language, Text::StatusPausedSlow, {{"pace", pace}});
+    }
+    return m_clock.slowdown() == 1 ? std::string()
+                                   : text(m_language, Text::StatusSlow, {{"pace", pace}});
 }
 
 std::optional<std::int64_t> Session::wakeAt() const {
@@ -216,7 +268,7 @@ const std::vector<draw::Step>& Session::steps() const {
                                           {{m_status, box.left, box.top}}},
                            box};
         }
-        m_drawing.update(m_scene, status);
+        m_drawing.update(scene(), status);
     }
     return m_drawing.steps();
 }

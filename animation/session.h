@@ -20,8 +20,9 @@ namespace u235 {
 /// What a teacher's keys do to the run. Pause holds it (no timer ticks, and the time paused is not
 /// counted); a step, while paused, delivers the next due tick at once and only it; slower and
 /// faster halve and double the pace between an eighth and the normal one. The phases count
-/// their ticks as ever: only the time between them stretches.
-enum class Playback { TogglePause, Step, Slower, Faster };
+/// their ticks as ever: only the time between them stretches. The next language turns every text
+/// to the next catalogue's while the run goes on.
+enum class Playback { TogglePause, Step, Slower, Faster, NextLanguage };
 
 /// A key as a front end receives it, named as the web names keys (KeyboardEvent.key).
 struct KeyPress {
@@ -40,7 +41,7 @@ struct KeyBinding {
 };
 
 /// The teacher's keys: P or K pause and resume, the right arrow and Page Down (what a
-/// presenter's remote sends) step, - and + slow down and speed up.
+/// presenter's remote sends) step, - and + slow down and speed up, L turns to the next language.
 std::span<const KeyBinding> teacherKeys();
 
 /// What the key does to the run. Empty for every key but the teacher's, and for any key with
@@ -56,16 +57,21 @@ struct Outcome {
     std::vector<std::size_t> changedControls;
     /// The program ended just now (Ende): the front end closes.
     bool ended = false;
-    /// A fatal run-time error ended the program just now; its German text for the report.
+    /// A fatal run-time error ended the program just now; its text for the report, in the
+    /// session's language.
     std::optional<std::string> fatal;
     /// The status line changed: the front end tells the screen reader its new text, once.
     bool statusChanged = false;
-    /// What a sighted pupil just saw happen, in German, in order: the front end has a screen
-    /// reader say each once, without moving the focus. Empty on plain ticks and at rest.
+    /// What a sighted pupil just saw happen, in order, and the new summary once the language
+    /// changed: the front end has a screen reader say each once, without moving the focus. Empty
+    /// on plain ticks and at rest.
     std::vector<std::string> announcements;
     /// The summary, the picture's text alternative or a nuclide's name changed: the front end
     /// takes readings() anew.
     bool readingsChanged = false;
+    /// The language changed just now: the front end renames its window and says so to the
+    /// platform (the page's lang); the changed texts come as ever.
+    bool languageChanged = false;
 };
 
 /// The program between a front end and the scene: it owns the scene, Form1's handlers, the one
@@ -75,14 +81,21 @@ struct Outcome {
 /// around the handlers lives here, once for every front end.
 class Session : private Platform {
 public:
-    /// The scene as the program starts, and the measure of the faces the front end draws with
-    /// (it must outlive the session). The wall clock starts at 0.
-    Session(Scene scene, const TextMetrics& metrics);
+    /// The scene as the program starts, the measure of the faces the front end draws with (it
+    /// must outlive the session) and the language it starts in. The wall clock starts at 0.
+    Session(Scene scene, const TextMetrics& metrics, Language language = kGerman);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
     ~Session() override;
 
-    const Scene& scene() const { return m_scene; }
+    /// The scene as a pupil sees it: as the handlers left it, each caption in the session's
+    /// language. It stays the same object, with its elements in the same places, for the
+    /// session's life.
+    const Scene& scene() const;
+    /// The language every text is shown in.
+    Language language() const { return m_language; }
+    /// Shows every text in that language from now on; the run goes on.
+    Outcome setLanguage(Language language);
     const Animation& animation() const { return m_animation; }
     const Clock& clock() const { return m_clock; }
 
@@ -98,15 +111,15 @@ public:
     /// beside it: a run started while paused waits at its start, and neither Start, Nochmal nor
     /// a new run changes the pause or the pace.
     Outcome playback(Playback command, std::int64_t wallMs);
-    /// The German status line while the run is paused or slowed, empty at the normal pace; it
+    /// The status line while the run is paused or slowed, empty at the normal pace; it
     /// is painted among the steps, in a corner where no element of the scene ever stands.
     const std::string& status() const { return m_status; }
     /// Where the status line stands, in twips, and its font: the scene's default font.
     Rect statusBox() const;
     static const Font& statusFont();
 
-    /// A short German summary of what the scene shows now, for a screen reader.
-    std::string summary() const { return summaryOf(m_scene); }
+    /// A short summary of what the scene shows now, for a screen reader.
+    std::string summary() const { return summaryOf(m_scene, m_language); }
     /// What a screen reader reads beyond the labels (the summary, the picture's alternative, the
     /// nuclides' names), as the last outcome left it.
     const std::vector<Reading>& readings() const { return m_readings; }
@@ -119,6 +132,8 @@ public:
     bool ended() const { return m_ended; }
     /// The fatal run-time error's text, once one ended the program.
     const std::optional<std::string>& fatalError() const { return m_fatal; }
+    /// The title of the fatal run-time error's report, in the session's language.
+    std::string fatalErrorTitle() const { return text(m_language, Text::FatalTitle); }
 
     /// The steps that paint the scene as it is now, and the status line, if any, last.
     const std::vector<draw::Step>& steps() const;
@@ -145,6 +160,12 @@ private:
     };
 
     Scene m_scene;
+    Language m_language;
+    // The scene with its captions in m_language, made anew once the handlers ran or the
+    // language changed.
+    mutable Scene m_shown;
+    mutable bool m_shownStale;
+    bool m_languageChanged = false;  // not yet reported
     Animation m_animation;
     Clock m_clock;
     int m_handled = 0;
@@ -158,6 +179,7 @@ private:
     std::string m_status;             // the status line as the last outcome left it
     bool m_statusPaused = false;      // the pace the status line was made for
     int m_statusSlowdown = 1;
+    Language m_statusLanguage;
     std::vector<Reading> m_readings;  // what a screen reader reads, as the last outcome left it
     std::vector<std::string> m_announcements;  // events not yet reported
     mutable SceneDrawing m_drawing;

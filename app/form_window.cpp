@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -33,14 +34,16 @@ bool nobodyWatches() {
 
 }  // namespace
 
-FormWindow::FormWindow(Scene scene, QImage burst, WallClock wallClock, QWidget* parent)
+FormWindow::FormWindow(Scene scene, QImage burst, WallClock wallClock, QWidget* parent,
+                       Language language)
     : QWidget(parent),
       m_painter(std::move(burst)),
-      m_session(std::move(scene), m_painter.metrics()),
+      m_session(std::move(scene), m_painter.metrics(), language),
       m_wallClock(std::move(wallClock)) {
     m_started.start();
     // Before anything here can make a screen reader ask for the window.
-    m_accessibility = std::make_unique<SceneAccessibility>(*this, m_session.scene());
+    m_accessibility =
+        std::make_unique<SceneAccessibility>(*this, m_session.scene(), m_session.language());
     // The window owns the style; a button left without it falls back to the application's.
     m_buttonStyle = new FocusFrameStyle;
     m_buttonStyle->setParent(this);
@@ -160,7 +163,8 @@ void FormWindow::wake() {
 void FormWindow::carryOut(const Outcome& outcome) {
     if (outcome.fatal) {
         m_wake->stop();
-        reportFatalError(QString::fromStdString(*outcome.fatal), this);
+        reportFatalError(QString::fromStdString(*outcome.fatal),
+                         QString::fromStdString(m_session.fatalErrorTitle()), this);
         QCoreApplication::exit(1);
         return;
     }
@@ -171,6 +175,14 @@ void FormWindow::carryOut(const Outcome& outcome) {
     }
     if (m_session.ended()) {
         return;
+    }
+    if (outcome.languageChanged) {
+        // The window's accessible name is its title: a screen reader hears the new one.
+        const QString title = QString::fromStdString(m_session.scene().form().caption);
+        // The platform adds the program's name to a title that lacks it: the name goes first.
+        QApplication::setApplicationDisplayName(title);
+        setWindowTitle(title);
+        m_accessibility->setLanguage(m_session.language());
     }
     if (!outcome.changedControls.empty()) {
         syncButtons();
@@ -242,14 +254,12 @@ void FormWindow::paintEvent(QPaintEvent* event) {
     m_painter.paint(painter, m_session.steps(), areas);
 }
 
-void reportFatalError(const QString& message, QWidget* parent) {
+void reportFatalError(const QString& message, const QString& title, QWidget* parent) {
     std::fprintf(stderr, "u235: %s\n", message.toLocal8Bit().constData());
     std::fflush(stderr);
     if (nobodyWatches()) {
         return;
     }
-    const QString title =
-        QString::fromUtf8(kFatalErrorTitle.data(), static_cast<qsizetype>(kFatalErrorTitle.size()));
     QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok, parent);
     box.exec();
 }

@@ -31,7 +31,8 @@ public:
     /// window; the frame renderer passes its virtual one.
     using WallClock = std::function<std::int64_t()>;
 
-    FormWindow(Scene scene, QImage burst, WallClock wallClock = {}, QWidget* parent = nullptr);
+    FormWindow(Scene scene, QImage burst, WallClock wallClock = {}, QWidget* parent = nullptr,
+               Language language = kGerman);
     ~FormWindow() override;
 
     const Session& session() const { return m_session; }
@@ -81,6 +82,6 @@ private:
 
 /// Reports a fatal run-time error: one line on stderr and, where someone can see and answer it,
 /// a message box with the core's title for it.
-void reportFatalError(const QString& message, QWidget* parent);
+void reportFatalError(const QString& message, const QString& title, QWidget* parent);
 
 }  // namespace u235

@@ -1,18 +1,55 @@
 // The program entry: builds Form1 from the scene table, shows it and runs the event loop.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include <QApplication>
+#include <QLocale>
 #include <QStringList>
 
+#include "language.h"
 #include "starting_scene.h"
 #include "startup.h"
 
 namespace {
 
-constexpr const char* kNoDisplay =
-    "u235: keine grafische Anzeige erreichbar; ohne Bildschirm startet es z. B. mit: "
-    "xvfb-run -a u235\n";
+// The language asked for with --lang LL (or --lang=LL); else the first of the system's languages
+// that a catalogue holds, German when none does. Empty, after saying why, for one no catalogue
+// holds.
+std::optional<u235::Language> chosenLanguage(int argc, char** argv) {
+    std::optional<std::string_view> asked;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--lang") {
+            asked = i + 1 < argc ? std::string_view(argv[i + 1]) : std::string_view();
+        } else if (arg.starts_with("--lang=")) {
+            asked = arg.substr(7);
+        }
+    }
+    std::vector<std::string> tags;
+    for (const QString& tag : QLocale::system().uiLanguages()) {
+        tags.push_back(tag.toStdString());
+    }
+    const u235::Language system = u235::Language::preferred(tags);
+    if (!asked) {
+        return system;
+    }
+    if (std::optional<u235::Language> found = u235::Language::named(*asked)) {
+        return found;
+    }
+    std::string all;
+    for (const u235::Language language : u235::Language::all()) {
+        all += (all.empty() ? "" : ", ") + std::string(language.code());
+    }
+    std::fprintf(
+        stderr, "%s\n",
+        u235::text(system, u235::Text::UnknownLanguage, {{"language", *asked}, {"languages", all}})
+            .c_str());
+    return std::nullopt;
+}
 
 bool displayAvailable() {
     const auto set = [](const char* name) {
@@ -26,10 +63,15 @@ bool displayAvailable() {
 // answer, say), after a few lines of its own. Say so in one line and leave with status 1 instead
 // of a core dump; what Qt said meanwhile is kept back and shown only if the start succeeds.
 QStringList g_startMessages;
+std::string g_noDisplay;
+
+void sayNoDisplay() {
+    std::fprintf(stderr, "%s\n", g_noDisplay.c_str());
+}
 
 void startMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtFatalMsg) {
-        std::fputs(kNoDisplay, stderr);
+        sayNoDisplay();
         std::_Exit(1);
     }
     g_startMessages << message;
@@ -38,8 +80,13 @@ void startMessageHandler(QtMsgType type, const QMessageLogContext&, const QStrin
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::optional<u235::Language> language = chosenLanguage(argc, argv);
+    if (!language) {
+        return 2;
+    }
+    g_noDisplay = u235::text(*language, u235::Text::NoDisplay);
     if (!displayAvailable()) {
-        std::fputs(kNoDisplay, stderr);
+        sayNoDisplay();
         return 1;
     }
     qInstallMessageHandler(startMessageHandler);
@@ -48,6 +95,7 @@ int main(int argc, char** argv) {
     for (const QString& message : std::as_const(g_startMessages)) {
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     }
-    const std::unique_ptr<u235::FormWindow> window = u235::startWindow(u235::startingScene());
+    const std::unique_ptr<u235::FormWindow> window =
+        u235::startWindow(u235::startingScene(), {}, *language);
     return window ? QApplication::exec() : 1;
 }

@@ -138,8 +138,8 @@ void send(QAccessible::Id id, QAccessible::Event type,
 
 }  // namespace
 
-SceneAccessibility::SceneAccessibility(QWidget& window, const Scene& scene)
-    : m_window(window), m_scene(scene) {
+SceneAccessibility::SceneAccessibility(QWidget& window, const Scene& scene, Language language)
+    : m_window(window), m_scene(scene), m_language(language) {
     static std::once_flag installed;
     std::call_once(installed, [] { QAccessible::installFactory(sceneWindowFactory); });
 
@@ -151,7 +151,7 @@ SceneAccessibility::SceneAccessibility(QWidget& window, const Scene& scene)
                 label->tabIndex);
         }
     }
-    const std::vector<Reading> readings = readingsOf(m_scene);
+    const std::vector<Reading> readings = readingsOf(m_scene, m_language);
     // Their number never changes, so the pointers to them hold.
     m_readings.resize(readings.size());
     for (std::size_t i = 0; i < readings.size(); ++i) {
@@ -198,7 +198,7 @@ SceneAccessibility* SceneAccessibility::of(const QObject* window) {
 }
 
 std::vector<SceneAccessibility::Announcement> SceneAccessibility::sceneChanged() {
-    updateReadings(m_readings, readingsOf(m_scene));
+    updateReadings(m_readings, readingsOf(m_scene, m_language));
     std::vector<Announcement> announced;
     for (std::size_t i = 0; i < m_labels.size(); ++i) {
         if (m_labels[i] == &m_notice) {

@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QRect>
 
+#include "language.h"
 #include "scene.h"
 
 class QAccessibleInterface;
@@ -30,8 +31,9 @@ namespace u235 {
 /// direct children by the object name of their CommandButton.
 class SceneAccessibility {
 public:
-    /// Serves window, reading the labels and buttons of scene, which must outlive this object.
-    SceneAccessibility(QWidget& window, const Scene& scene);
+    /// Serves window, reading the labels and buttons of scene, which must outlive this object,
+    /// and what the core says of it in that language.
+    SceneAccessibility(QWidget& window, const Scene& scene, Language language = kGerman);
     ~SceneAccessibility();
     SceneAccessibility(const SceneAccessibility&) = delete;
     SceneAccessibility& operator=(const SceneAccessibility&) = delete;
@@ -52,6 +54,10 @@ public:
     /// handler. Returns what it announced, in order, whether or not an assistive technology
     /// listens.
     std::vector<Announcement> sceneChanged();
+
+    /// What the core says of the scene is said in that language from the next sceneChanged()
+    /// on; the scene's own labels come in it already.
+    void setLanguage(Language language) { m_language = language; }
 
     /// The status line that the window paints beside the scene (empty while there is none) and
     /// its place in twips: a status bar child read after everything else, announced by the next
@@ -102,6 +108,7 @@ private:
 
     QWidget& m_window;
     const Scene& m_scene;
+    Language m_language;
     // What the core says beyond the labels, as labels of their own.
     std::vector<Label> m_readings;
     // The status line and the notification, read as labels after all of the scene's.

@@ -12,9 +12,11 @@
 
 namespace u235 {
 
-std::unique_ptr<FormWindow> startWindow(Scene scene, FormWindow::WallClock wallClock) {
+std::unique_ptr<FormWindow> startWindow(Scene scene, FormWindow::WallClock wallClock,
+                                        Language language) {
     QApplication::setApplicationName(QStringLiteral("u235"));
-    QApplication::setApplicationDisplayName(QString::fromStdString(scene.form().caption));
+    QApplication::setApplicationDisplayName(
+        QString::fromStdString(std::string(shownText(language, scene.form().caption))));
     QApplication::setDesktopFileName(QStringLiteral("u235"));
     // The same light look on every desktop, dark themes included.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -23,12 +25,11 @@ std::unique_ptr<FormWindow> startWindow(Scene scene, FormWindow::WallClock wallC
 
     QImage burst = embeddedBurstPicture();
     if (burst.isNull()) {
-        std::fputs("u235: das Bild der Explosion ist beschädigt und kann nicht gelesen werden\n",
-                   stderr);
+        std::fprintf(stderr, "%s\n", text(language, Text::BrokenPicture).c_str());
         return nullptr;
     }
-    auto window =
-        std::make_unique<FormWindow>(std::move(scene), std::move(burst), std::move(wallClock));
+    auto window = std::make_unique<FormWindow>(std::move(scene), std::move(burst),
+                                               std::move(wallClock), nullptr, language);
     window->show();
     // A new program's window is the active one; on a platform without a window manager (the
     // renderer's offscreen one) nobody else makes it so, and the focus frame would be missing.

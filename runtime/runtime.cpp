@@ -8,25 +8,43 @@ namespace u235 {
 
 namespace {
 
-// An element operation names the element and its kind; arithmetic has neither.
-std::string reportText(const std::string& operation, const std::string& element,
-                       const std::string& kind, const std::string& reason) {
-    const std::string opening = std::string(kFatalErrorTitle) + " bei " + operation;
+// An element operation names the element and its kind; arithmetic has neither. The parts are
+// held in German, and found in the catalogues by that text.
+std::string reportText(Language language, const std::string& operation, const std::string& element,
+                       const std::string& kind, const std::string& reason,
+                       const std::string& property) {
+    const std::string title = text(language, Text::FatalTitle);
+    const std::string doing = property.empty()
+                                  ? std::string(shownText(language, operation))
+                                  : text(language, Text::OperationSet, {{"property", property}});
+    const std::string_view why = shownText(language, reason);
     if (element.empty()) {
-        return opening + ": " + reason;
+        return text(language, Text::FatalReport,
+                    {{"title", title}, {"operation", doing}, {"reason", why}});
     }
-    return opening + " von " + element + " (" + kind + "): " + reason;
+    return text(language, Text::FatalReportElement,
+                {{"title", title},
+                 {"operation", doing},
+                 {"element", element},
+                 {"kind", shownText(language, kind)},
+                 {"reason", why}});
 }
 
 }  // namespace
 
 FatalError::FatalError(std::string operation, std::string element, std::string kind,
-                       std::string reason)
-    : std::runtime_error(reportText(operation, element, kind, reason)),
+                       std::string reason, std::string property)
+    : std::runtime_error(reportText(kGerman, operation, element, kind, reason, property)),
       m_operation(std::move(operation)),
       m_element(std::move(element)),
       m_kind(std::move(kind)),
-      m_reason(std::move(reason)) {}
+      m_reason(std::move(reason)),
+      m_property(std::move(property)) {}
+
+std::string reportOf(const FatalError& error, Language language) {
+    return reportText(language, error.operation(), error.element(), error.kind(), error.reason(),
+                      error.property());
+}
 
 namespace {
 
@@ -36,19 +54,20 @@ std::string kindFor(const Scene& scene, std::string_view element) {
         return std::string(kindName(Kind::Form));
     }
     const Element* e = scene.find(element);
-    return e ? std::string(kindName(kindOf(*e))) : std::string("unbekannt");
+    return e ? std::string(kindName(kindOf(*e))) : std::string(germanText(Text::KindUnknown));
 }
 
 [[noreturn]] void raise(const Scene& scene, std::string operation, std::string_view element,
-                        Status status) {
+                        Status status, std::string property = {}) {
     throw FatalError(std::move(operation), std::string(element), kindFor(scene, element),
-                     std::string(statusText(status)));
+                     std::string(statusText(status)), std::move(property));
 }
 
-std::int16_t checked16(int result, const char* operation) {
+std::int16_t checked16(int result, Text operation) {
     if (result < std::numeric_limits<std::int16_t>::min() ||
         result > std::numeric_limits<std::int16_t>::max()) {
-        throw FatalError(operation, {}, {}, "Überlauf");
+        throw FatalError(std::string(germanText(operation)), {}, {},
+                         std::string(germanText(Text::ReasonOverflow)));
     }
     return static_cast<std::int16_t>(result);
 }
@@ -58,7 +77,9 @@ std::int16_t checked16(int result, const char* operation) {
 void set(Scene& scene, ElementName element, Property property, const Value& value) {
     const Status status = scene.set(element, property, value);
     if (status != Status::Ok) {
-        raise(scene, std::string(propertyName(property)) + " setzen", element, status);
+        const std::string name(propertyName(property));
+        raise(scene, text(kGerman, Text::OperationSet, {{"property", name}}), element, status,
+              name);
     }
 }
 
@@ -66,19 +87,19 @@ void move(Scene& scene, ElementName element, float left, std::optional<float> to
           std::optional<float> width, std::optional<float> height) {
     const Status status = scene.move(element, left, top, width, height);
     if (status != Status::Ok) {
-        raise(scene, "Move", element, status);
+        raise(scene, std::string(germanText(Text::OperationMove)), element, status);
     }
 }
 
 namespace counter {
 std::int16_t add(std::int16_t a, std::int16_t b) {
-    return checked16(int{a} + int{b}, "Addition");
+    return checked16(int{a} + int{b}, Text::OperationAdd);
 }
 std::int16_t multiply(std::int16_t a, std::int16_t b) {
-    return checked16(int{a} * int{b}, "Multiplikation");
+    return checked16(int{a} * int{b}, Text::OperationMultiply);
 }
 std::int16_t subtract(std::int16_t a, std::int16_t b) {
-    return checked16(int{a} - int{b}, "Subtraktion");
+    return checked16(int{a} - int{b}, Text::OperationSubtract);
 }
 }  // namespace counter
 
@@ -98,8 +119,9 @@ float checkedAdd(float a, float b) {
 #endif
     // A NaN operand passes through an addition without raising a flag; it is just as invalid.
     if (fault || std::isnan(sum) || (std::isinf(sum) && std::isfinite(a) && std::isfinite(b))) {
-        throw FatalError("Addition", {}, {},
-                         std::isnan(sum) ? "Ungültige Gleitkommaoperation" : "Überlauf");
+        throw FatalError(std::string(germanText(Text::OperationAdd)), {}, {},
+                         std::string(germanText(std::isnan(sum) ? Text::ReasonInvalidFloat
+                                                                : Text::ReasonOverflow)));
     }
     return sum;
 }

@@ -6,30 +6,35 @@
 #include <string>
 #include <string_view>
 
+#include "language.h"
 #include "scene.h"
 
 namespace u235 {
-
-/// The title of the fatal run-time error's report, and the first word of its text.
-inline constexpr std::string_view kFatalErrorTitle = "Laufzeitfehler";
 
 /// The fatal run-time error. No handler catches it: it stops the running handler at the failing
 /// step and is reported by the platform layer, which then ends the program.
 class FatalError : public std::runtime_error {
 public:
-    FatalError(std::string operation, std::string element, std::string kind, std::string reason);
+    /// `property` names the property whose set failed; empty for any other operation.
+    FatalError(std::string operation, std::string element, std::string kind, std::string reason,
+               std::string property = {});
 
     const std::string& operation() const { return m_operation; }  // "Visible setzen", "Move" ...
     const std::string& element() const { return m_element; }      // "Label12"; empty for arithmetic
     const std::string& kind() const { return m_kind; }            // "Label"; empty for arithmetic
     const std::string& reason() const { return m_reason; }
+    const std::string& property() const { return m_property; }  // "Visible"; empty but for a set
 
 private:
     std::string m_operation;
     std::string m_element;
     std::string m_kind;
     std::string m_reason;
+    std::string m_property;
 };
+
+/// The report of the error in that language; what() is the German one.
+std::string reportOf(const FatalError& error, Language language);
 
 /// Checked property set by element name ("Form1" for the window); throws FatalError on failure.
 void set(Scene& scene, ElementName element, Property property, const Value& value);

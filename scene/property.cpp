@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "language.h"
 #include "units.h"
 
 namespace u235 {
@@ -37,15 +38,15 @@ std::string_view propertyName(Property property) {
 std::string_view statusText(Status status) {
     switch (status) {
         case Status::Ok:
-            return "kein Fehler";
+            return germanText(Text::StatusOk);
         case Status::UnknownElement:
-            return "Element nicht gefunden";
+            return germanText(Text::StatusUnknownElement);
         case Status::NotSettable:
-            return "Eigenschaft kann nicht gesetzt werden";
+            return germanText(Text::StatusNotSettable);
         case Status::WrongType:
-            return "Typen unverträglich";
+            return germanText(Text::StatusWrongType);
         case Status::InvalidValue:
-            return "Ungültiger Eigenschaftswert";
+            return germanText(Text::StatusInvalidValue);
     }
     return "?";
 }

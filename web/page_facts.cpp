@@ -1,9 +1,9 @@
 // Prints, as JSON, what the page takes from the core at build time: the window's caption and the
 // title of the fatal error's report, which the page names in its static HTML; every text the
-// session shows in a whole run (captions of the buttons and labels, as each handler sets them, and
-// every status line that pause and slow motion bring, and what a screen reader is told: the
-// summary, the names, the picture's alternative and each announcement), which the page's faces
-// must hold; and the
+// session shows in a whole run in every language (captions of the buttons and labels, as each
+// handler sets them, and every status line that pause and slow motion bring, and what a screen
+// reader is told: the summary, the names, the picture's alternative and each announcement), and
+// every message of every catalogue, which the page's faces must hold; and the
 // focus frame's width and inset, for the page's style. The build runs it with node and writes what
 // it prints into the page and the faces' subset; it never reaches the page itself.
 #include <algorithm>
@@ -17,6 +17,7 @@
 
 #include "drawing.h"
 #include "focus_frame.h"
+#include "language.h"
 #include "runtime.h"
 #include "scene.h"
 #include "session.h"
@@ -60,10 +61,9 @@ std::int64_t runOut(Session& session, std::int64_t ms, std::set<std::string>& sh
 
 // Every text the session shows: a whole run, then a run started again and taken through every
 // pace, paused and running.
-std::set<std::string> shownTexts() {
+void addShownTexts(Language language, std::set<std::string>& shown) {
     const AnyMetrics metrics;
-    Session session(makeScene(), metrics);
-    std::set<std::string> shown;
+    Session session(makeScene(), metrics, language);
     collect(session, Outcome{}, shown);
     std::int64_t ms = 0;
     collect(session, session.click(ButtonId::Command1, ms), shown);
@@ -74,6 +74,13 @@ std::set<std::string> shownTexts() {
             collect(session, session.playback(Playback::TogglePause, ++ms), shown);
         }
         collect(session, session.playback(Playback::Slower, ++ms), shown);
+    }
+}
+
+std::set<std::string> shownTexts() {
+    std::set<std::string> shown;
+    for (const Language language : Language::all()) {
+        addShownTexts(language, shown);
     }
     shown.erase("");
     return shown;
@@ -101,13 +108,34 @@ int main() {
     std::cout << "{\"caption\": ";
     u235::printJson(u235::makeScene().form().caption);
     std::cout << ", \"fatalTitle\": ";
-    u235::printJson(u235::kFatalErrorTitle);
+    u235::printJson(u235::text(u235::kGerman, u235::Text::FatalTitle));
     std::cout << ", \"shown\": [";
     const char* separator = "";
     for (const std::string& text : u235::shownTexts()) {
         std::cout << separator;
         u235::printJson(text);
         separator = ", ";
+    }
+    std::cout << "], \"languages\": {";
+    separator = "";
+    for (const u235::Language language : u235::Language::all()) {
+        std::cout << separator;
+        u235::printJson(language.code());
+        std::cout << ": {\"caption\": ";
+        u235::printJson(u235::shownText(language, u235::makeScene().form().caption));
+        std::cout << ", \"fatalTitle\": ";
+        u235::printJson(u235::text(language, u235::Text::FatalTitle));
+        std::cout << "}";
+        separator = ", ";
+    }
+    std::cout << "}, \"catalogues\": [";
+    separator = "";
+    for (const auto& texts : u235::catalogue::kTexts) {
+        for (const std::string_view text : texts) {
+            std::cout << separator;
+            u235::printJson(text);
+            separator = ", ";
+        }
     }
     std::cout << "], \"focusFrame\": {\"width\": " << u235::FocusFrame::kWidth
               << ", \"inset\": " << u235::FocusFrame::kInset << "}}\n";

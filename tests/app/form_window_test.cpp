@@ -267,5 +267,30 @@ TEST_F(FormWindowTest, TheWakeUpTimerWaitsForTheNextTickOnly) {
     EXPECT_FALSE(wake()->isActive()) << "a step while paused wakes nothing";
 }
 
+TEST(FormWindowLanguageTest, StartsInTheLanguageGivenAndLTurnsItWhileTheRunGoesOn) {
+    registerSceneFonts();
+    const Language english = Language::named("en").value();
+    FormWindow window(makeScene(), loadBurstPicture(), {}, nullptr, english);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QPushButton* start = window.button(ButtonId::Command1);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("The Basics of Nuclear Fission"));
+    EXPECT_EQ(window.button(ButtonId::Command2)->text(), QStringLiteral("Quit"));
+    QTest::keyClick(start, Qt::Key_Space);
+    EXPECT_EQ(start->text(), QStringLiteral("Again"));
+
+    QTest::keyClick(start, Qt::Key_L, Qt::NoModifier);
+    EXPECT_EQ(window.session().language(), kGerman);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Die Grundlagen des Zerfalls"));
+    EXPECT_EQ(QApplication::applicationDisplayName(), window.windowTitle());
+    EXPECT_EQ(start->text(), QStringLiteral("Nochmal"));
+    EXPECT_EQ(window.button(ButtonId::Command2)->text(), QStringLiteral("Ende"));
+    EXPECT_TRUE(window.session().wakeAt().has_value()) << "the run goes on";
+    EXPECT_TRUE(start->hasFocus()) << "L moves no focus";
+
+    QTest::keyClick(start, Qt::Key_L, Qt::ShiftModifier);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("The Basics of Nuclear Fission"));
+}
+
 }  // namespace
 }  // namespace u235

@@ -1,7 +1,10 @@
 #include <algorithm>
+#include <cctype>
+#include <iostream>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QFile>
@@ -16,11 +19,16 @@
 #include <gtest/gtest.h>
 
 #include "drawing.h"
+#include "fixed_metrics.h"
+#include "language.h"
 #include "scene.h"
 #include "scene_painter.h"
+#include "session.h"
 
 namespace u235 {
 namespace {
+
+using testing_support::FixedMetrics;
 
 struct FontCase {
     Font font;
@@ -127,13 +135,15 @@ struct Fit {
     double height = 0;
 };
 
-// Every caption the scene shows, at its designed font and at the fonts the handlers set.
-std::vector<Fit> sceneCaptions() {
+// Every caption the scene shows, at its designed font and at the fonts the handlers set, and the
+// status line at its longest, in that language.
+std::vector<Fit> sceneCaptions(Language language = kGerman) {
     std::vector<Fit> fits;
     const Scene scene = makeScene();
     for (const Element& e : scene.elements()) {
         if (const auto* l = std::get_if<Label>(&e)) {
-            fits.push_back({l->name, l->caption, l->font, l->rect.width, l->rect.height});
+            fits.push_back({l->name, std::string(shownText(language, l->caption)), l->font,
+                            l->rect.width, l->rect.height});
         }
     }
     const Label& massNumber = *scene.find<Label>(names::Label2);
@@ -141,12 +151,47 @@ std::vector<Fit> sceneCaptions() {
                     massNumber.rect.width, massNumber.rect.height});
     fits.push_back({"Label2 after Start", "235", Font{"MS Sans Serif", 10.0f, true, false},
                     massNumber.rect.width, massNumber.rect.height});
+    FixedMetrics any;
+    Session session(makeScene(), any, language);
+    const Rect status = session.statusBox();
+    for (const Playback pace : {Playback::Slower, Playback::Slower, Playback::Slower,
+                                Playback::TogglePause, Playback::TogglePause}) {
+        session.playback(pace, 0);
+        fits.push_back({"the status line", session.status(), Session::statusFont(), status.width,
+                        status.height});
+    }
     return fits;
 }
 
-TEST(SceneCaptions, EveryCaptionFitsItsLabel) {
+// Each button's caption on one line, clear of the frame around it (8 pixels each side).
+std::vector<Fit> buttonCaptions(Language language) {
+    std::vector<Fit> fits;
+    const Scene scene = makeScene();
+    for (const Element& e : scene.elements()) {
+        if (const auto* b = std::get_if<CommandButton>(&e)) {
+            const double inside = b->rect.width - 2 * 8 * kTwipsPerPixel;
+            for (const char* caption : {"Start", "Nochmal", "Ende"}) {
+                fits.push_back({b->name, std::string(shownText(language, caption)), b->font, inside,
+                                b->rect.height});
+            }
+        }
+    }
+    return fits;
+}
+
+class SceneCaptions : public ::testing::TestWithParam<Language> {};
+
+}  // namespace
+
+void PrintTo(Language language, std::ostream* os) {
+    *os << language.code();
+}
+
+namespace {
+
+TEST_P(SceneCaptions, EveryCaptionFitsItsLabel) {
     const SceneTextMetrics metrics;
-    for (const Fit& f : sceneCaptions()) {
+    for (const Fit& f : sceneCaptions(GetParam())) {
         const auto lines = wrapCaption(f.caption, f.font, f.width, metrics);
         ASSERT_FALSE(lines.empty()) << f.label;
         for (const std::string& line : lines) {
@@ -158,11 +203,93 @@ TEST(SceneCaptions, EveryCaptionFitsItsLabel) {
     }
 }
 
-TEST(SceneCaptions, TitleStaysOnOneLine) {
+TEST_P(SceneCaptions, EveryButtonsCaptionFitsOnOneLine) {
+    const SceneTextMetrics metrics;
+    for (const Fit& f : buttonCaptions(GetParam())) {
+        EXPECT_LE(metrics.advance(f.font, f.caption), f.width) << f.label << ": " << f.caption;
+    }
+}
+
+TEST_P(SceneCaptions, TitleStaysOnOneLine) {
     const Scene scene = makeScene();
     const Label& title = *scene.find<Label>(names::Label1);
-    EXPECT_EQ(wrapCaption(title.caption, title.font, title.rect.width, SceneTextMetrics()).size(),
+    EXPECT_EQ(wrapCaption(std::string(shownText(GetParam(), title.caption)), title.font,
+                          title.rect.width, SceneTextMetrics())
+                  .size(),
               1);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SceneCaptions, ::testing::ValuesIn(Language::all()),
+                         [](const ::testing::TestParamInfo<Language>& info) {
+                             return std::string(info.param.code());
+                         });
+
+// A text as a longer language might have it: every letter accented where Latin-1 has one, and
+// each word 40 % longer.
+std::string pseudoTranslated(const std::string& text) {
+    static const std::vector<std::pair<char, const char*>> kAccents = {
+        {'a', "á"}, {'e', "é"}, {'i', "í"}, {'o', "ö"}, {'u', "ü"}, {'n', "ñ"}, {'c', "ç"},
+        {'A', "Å"}, {'E', "É"}, {'I', "Í"}, {'O', "Ö"}, {'U', "Ü"}, {'N', "Ñ"}, {'C', "Ç"}};
+    const auto accented = [&](char c) {
+        for (const auto& [plain, accent] : kAccents) {
+            if (plain == c) {
+                return std::string(accent);
+            }
+        }
+        return std::string(1, c);
+    };
+    std::string result;
+    std::string word;
+    const auto endWord = [&] {
+        const std::size_t extra = (word.size() * 4 + 9) / 10;
+        for (std::size_t i = 0; i < extra; ++i) {
+            result += "é";
+        }
+        word.clear();
+    };
+    for (const char c : text) {
+        if (c == ' ') {
+            endWord();
+            result += ' ';
+        } else {
+            word += c;
+            result += accented(c);
+        }
+    }
+    endWord();
+    return result;
+}
+
+// Not a check but a report: which boxes a translation 40 % longer than the German would
+// overflow, so that a translator knows where to be brief.
+TEST(PseudoLanguage, ShowsWhichBoxesATranslation40PercentLongerWouldOverflow) {
+    const SceneTextMetrics metrics;
+    std::ostringstream report;
+    int overflowing = 0;
+    for (const Fit& f : sceneCaptions()) {
+        // Numbers and element symbols read alike in every language.
+        if (f.caption.size() <= 3 || std::ranges::all_of(f.caption, [](char c) {
+                return std::isdigit(static_cast<unsigned char>(c)) != 0;
+            })) {
+            continue;
+        }
+        const std::string longer = pseudoTranslated(f.caption);
+        const auto lines = wrapCaption(longer, f.font, f.width, metrics);
+        const double height = lines.size() * metrics.lineHeight(f.font);
+        double widest = 0;
+        for (const std::string& line : lines) {
+            widest = std::max(widest, metrics.advance(f.font, line));
+        }
+        if (height > f.height || widest > f.width) {
+            ++overflowing;
+            report << "  " << f.label << ": " << lines.size() << " lines, " << height << " of "
+                   << f.height << " twips high, " << widest << " of " << f.width
+                   << " twips wide: \"" << longer << "\"\n";
+        }
+    }
+    std::cout << "A translation 40 % longer than the German would overflow " << overflowing
+              << " boxes:\n"
+              << report.str();
 }
 
 }  // namespace
