@@ -157,8 +157,16 @@ def write_if_changed(path: pathlib.Path, text: str):
         path.write_text(text, encoding="utf-8")
 
 
+def for_core(entry: dict) -> bool:
+    """Whether the core's table holds the message: the page's own texts (keys beginning with Page)
+    it never shows, and the page carries them in its own script."""
+    return bool(entry["msgid"]) and not entry.get("msgctxt", "").startswith("Page")
+
+
 def write_cxx(out: pathlib.Path, languages: list, template: list, tables: list):
-    messages = [e for e in template if e["msgid"]]
+    kept = [for_core(e) for e in template if e["msgid"]]
+    tables = [[t for t, keep in zip(table, kept) if keep] for table in tables]
+    messages = [e for e in template if for_core(e)]
     keyed = [(i, e["msgctxt"]) for i, e in enumerate(messages) if e.get("msgctxt")]
     header = ["// Written by language/catalogue.py from the catalogues in po/: do not edit.",
               "#pragma once", "", "#include <array>", "#include <cstddef>",

@@ -69,20 +69,13 @@ def page_parts(paths: list) -> str:
     return "(() => {\n'use strict';\n" + parts + "})();\n"
 
 
-def page_texts(path: pathlib.Path, caption: str) -> dict:
-    """The page's own German texts (web/texts.json), each {name} in them replaced by the text of
-    that name and {caption} by the window's caption, which is the scene's."""
-    texts = json.loads(path.read_text(encoding="utf-8"))
-
-    def fill(value):
-        if isinstance(value, str):
-            names = dict(texts, caption=caption)
-            return re.sub(r"\{(\w+)\}", lambda m: fill(names[m.group(1)]), value)
-        if isinstance(value, list):
-            return [fill(v) for v in value]
-        return {k: fill(v) for k, v in value.items()}
-
-    return fill(texts)
+def page_texts(catalogues: pathlib.Path, core: dict) -> dict:
+    """The page's own texts (the catalogues' messages whose keys begin with Page), the window's
+    caption and the fatal error's title, by language."""
+    messages = json.loads(catalogues.read_text(encoding="utf-8"))
+    return {code: dict({k: v for k, v in messages[code].items() if k.startswith("Page")},
+                       **core["languages"][code])
+            for code in core["languages"]}
 
 
 def missing_characters(faces: list, texts: list) -> str:
@@ -101,18 +94,19 @@ def main() -> int:
         p.add_argument("--" + name, type=pathlib.Path, required=True)
     p.add_argument("--script", type=pathlib.Path, nargs="+", required=True,
                    help="the parts of the page's script, in the order they run")
-    p.add_argument("--texts", type=pathlib.Path, required=True,
-                   help="the page's own German texts (web/texts.json)")
+    p.add_argument("--catalogues", type=pathlib.Path, required=True,
+                   help="every message of every catalogue, as language/catalogue.py writes them")
     p.add_argument("--core-facts", type=pathlib.Path, required=True,
                    help="the window's caption, the fatal error's title, every text the core "
                         "shows and the focus frame, as page_facts prints them")
     a = p.parse_args()
 
     core = json.loads(a.core_facts.read_text(encoding="utf-8"))
-    texts = page_texts(a.texts, core["caption"])
+    languages = page_texts(a.catalogues, core)
+    texts = languages["de"]
     # Every text the page can show is drawn with the faces: a character they lack would come from
     # another font, or nowhere.
-    shown = strings(texts) + [core["caption"], core["fatalTitle"]] + core["shown"]
+    shown = strings(languages) + core["shown"] + core["catalogues"]
     lacking = missing_characters([a.regular, a.bold], shown)
     if lacking:
         sys.exit(f"assemble.py: the faces lack characters the page shows: {lacking!r}")
@@ -127,7 +121,7 @@ def main() -> int:
               % (FACE, frame["width"], frame["inset"]))
     build = json.dumps({"face": FACE,
                         "underline": {"regular": underline(a.regular), "bold": underline(a.bold)},
-                        "texts": {k: texts[k] for k in ("cannotStart", "problems")}})
+                        "languages": languages})
     page_script = page_parts(a.script)
 
     html = a.template.read_text(encoding="utf-8")

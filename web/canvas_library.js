@@ -4,6 +4,9 @@ mergeInto(LibraryManager.library, {
   u235js_form: function (caption, width, height) {
     Module.page.form(UTF8ToString(caption), width, height);
   },
+  u235js_language: function (code) {
+    Module.page.language(UTF8ToString(code));
+  },
   u235js_button: function (index, name, caption, left, top, width, height, enabled, tabIndex,
                            pixels, bold) {
     Module.page.button(index, UTF8ToString(name), UTF8ToString(caption),

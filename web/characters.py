@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes every character of the texts the page shows, from the page's own (web/texts.json) and
-the core's (as page_facts prints them), into one UTF-8 file: the faces are cut to hold them."""
+"""Writes every character of the texts the window and the page show, as page_facts prints them
+(every catalogue's messages among them), into one UTF-8 file: the faces are cut to hold them."""
 
 import json
 import pathlib

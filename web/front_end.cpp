@@ -19,6 +19,7 @@
 
 #include "description.h"
 #include "drawing.h"
+#include "language.h"
 #include "mask_pen.h"
 #include "repaint.h"
 #include "runtime.h"
@@ -29,6 +30,7 @@
 // The page's side, in canvas_library.js.
 extern "C" {
 void u235js_form(const char* caption, double width, double height);
+void u235js_language(const char* code);
 void u235js_button(int index, const char* name, const char* caption, double left, double top,
                    double width, double height, int enabled, int tabIndex, double pixels, int bold);
 void u235js_label(const char* name, const char* caption, double left, double top, double width,
@@ -164,7 +166,11 @@ public:
 
     /// Tells the page the window's title and size, its buttons and its texts as the scene table
     /// has them.
-    void publishAll() {
+    void publishAll(const char* language) {
+        if (const std::optional<Language> chosen = Language::named(language)) {
+            m_session.setLanguage(*chosen);
+        }
+        u235js_language(std::string(m_session.language().code()).c_str());
         const Form& form = m_session.scene().form();
         u235js_form(form.caption.c_str(), twipsToPixels(form.clientWidth),
                     twipsToPixels(form.clientHeight));
@@ -255,6 +261,12 @@ private:
             u235js_ended();
             return;
         }
+        if (outcome.languageChanged) {
+            const Form& form = m_session.scene().form();
+            u235js_language(std::string(m_session.language().code()).c_str());
+            u235js_form(form.caption.c_str(), twipsToPixels(form.clientWidth),
+                        twipsToPixels(form.clientHeight));
+        }
         for (const std::size_t i : outcome.changedControls) {
             publish(m_session.scene().elements()[i]);
         }
@@ -336,8 +348,8 @@ FrontEnd& frontEnd() {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void u235_start() {
-    u235::frontEnd().publishAll();
+EMSCRIPTEN_KEEPALIVE void u235_start(const char* language) {
+    u235::frontEnd().publishAll(language);
 }
 
 EMSCRIPTEN_KEEPALIVE void u235_advance_to(double ms) {

@@ -338,12 +338,12 @@ function createControls({font, onFirstPaint}) {
     }, {once: true});
   }
 
-  // Drives the module: starts its core and its wall clock, lays the scene out, and from then on
-  // hands it the clicks, keys, frames and sizes.
-  function run(module) {
+  // Drives the module: starts its core in that language and its wall clock, lays the scene out,
+  // and from then on hands it the clicks, keys, frames and sizes.
+  function run(module, language) {
     core = module;
     origin = performance.now();
-    core._u235_start();
+    core.ccall('u235_start', null, ['string'], [language]);
     layout();
     window.addEventListener('resize', layout);
     document.addEventListener('keydown', onKey);

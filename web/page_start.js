@@ -7,8 +7,36 @@
 /* global createCanvasBackend, createControls */
 
 // What the build read from the faces (their family and where each weight underlines) and the
-// page's texts that the script shows.
+// page's texts that the script shows, in every language.
 const build = JSON.parse(document.getElementById('u235-build').textContent);
+
+// The language the address asks for (?lang=en), else the first of the browser's that the page
+// has, else German; chosen here, before the core is there, for the notices of a failed start.
+function chosenLanguage() {
+  const asked = new URLSearchParams(location.search).get('lang');
+  for (const tag of [asked, ...navigator.languages]) {
+    const code = tag?.toLowerCase().split(/[-_]/)[0];
+    if (code && Object.hasOwn(build.languages, code)) {
+      return code;
+    }
+  }
+  return 'de';
+}
+
+let language = chosenLanguage();
+
+// The page's own texts, its title and its language follow the core's: at the start, and on L.
+function showLanguage(code) {
+  language = code;
+  const texts = build.languages[code];
+  document.documentElement.lang = code;
+  document.title = texts.caption;
+  for (const element of document.querySelectorAll('[data-text]')) {
+    element.textContent = texts[element.dataset.text];
+  }
+}
+
+showLanguage(language);
 // The burst picture and the core's WebAssembly as data URLs, in data blocks of the page: the
 // script's compiler need not read them.
 const dataUrl = (id) => document.getElementById(id).textContent;
@@ -43,6 +71,8 @@ const page = {
   ...controls.calls,
   ...backend,
 
+  language: showLanguage,
+
   ended() {
     // A page may close only a window that a script opened; elsewhere, and always in a frame,
     // it says that it ended.
@@ -64,8 +94,13 @@ const page = {
 };
 
 // What a teacher reads when the page cannot start: what went wrong, and what to do, by the part
-// that failed. The build writes them from web/texts.json.
-const {cannotStart: kCannotStart, problems: kProblems} = build.texts;
+// that failed, as the messages of the catalogues (po/) name them.
+const kProblems = {
+  webAssembly: ['PageWebAssembly', 'PageWebAssemblyRemedy'],
+  module: ['PageModule', 'PageReload'],
+  faces: ['PageFaces', 'PageReload'],
+  picture: ['PagePicture', 'PageReload'],
+};
 
 // A part of the start that failed, by its name in kProblems.
 class StartProblem extends Error {
@@ -87,11 +122,12 @@ function cannotStart(error) {
     return;
   }
   const heading = document.createElement('h1');
-  heading.textContent = kCannotStart;
+  const texts = build.languages[language];
+  heading.textContent = texts.PageCannotStart;
   const says = kProblems[error.problem] ?? kProblems.module;
-  notice.replaceChildren(heading, ...says.map((sentence) => {
+  notice.replaceChildren(heading, ...says.map((key) => {
     const paragraph = document.createElement('p');
-    paragraph.textContent = sentence;
+    paragraph.textContent = texts[key];
     return paragraph;
   }));
   notice.setAttribute('role', 'alert');
@@ -154,7 +190,7 @@ async function main() {
                                document.fonts.load(font(12, true))])),
     part('picture', picture.decode()),
   ]);
-  controls.run(module);
+  controls.run(module, language);
 }
 
 main().catch(cannotStart);

@@ -79,7 +79,8 @@ export const engines = {
       return chromium.launch({ executablePath: process.env.U235_CHROMIUM ?? '/usr/bin/chromium' });
     },
     async open(browser, url, { width, height }) {
-      const context = await browser.newContext({ viewport: { width, height } });
+      // A German browser: the page speaks the browser's language.
+      const context = await browser.newContext({ viewport: { width, height }, locale: 'de-DE' });
       const page = await context.newPage();
       await page.goto(url);
       return new Tab(page, { close: () => context.close() });
@@ -92,6 +93,8 @@ export const engines = {
         browser: 'firefox',
         executablePath: process.env.U235_FIREFOX ?? '/usr/bin/firefox-esr',
         headless: true,
+        // A German browser: the page speaks the browser's language.
+        extraPrefsFirefox: { 'intl.accept_languages': 'de-DE, de' },
       });
     },
     async open(browser, url, { width, height }) {

@@ -59,9 +59,12 @@ export async function openPage({
   clock = false,
   core = false,
   scene = true,
+  locale = 'de-DE',
 } = {}) {
   const context = await browser.newContext({
     viewport: { width, height },
+    // The browser's language, which the page follows: German unless a test says otherwise.
+    locale,
     deviceScaleFactor: scale,
     // A page from a server on this machine needs the network to reach it.
     offline: url.startsWith('file:'),
@@ -110,9 +113,9 @@ function keepCore() {
         // The page starts the core's wall clock at 0 as it starts the core: what
         // performance.now() read then is kept as window.u235Origin.
         const start = core._u235_start;
-        core._u235_start = () => {
+        core._u235_start = (...args) => {
           window.u235Origin = performance.now();
-          start();
+          start(...args);
         };
         window.u235Core = core;
         return core;

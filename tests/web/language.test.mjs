@@ -1,0 +1,101 @@
+// The page's language: the browser's first one that the page has, German when it has none, ?lang=
+// in the address over both, and L turning it while the run goes on, with the page's lang, its
+// title and what a screen reader hears following.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { pathToFileURL } from 'node:url';
+
+import { openPage, pageFile, recordNeutron, shown, useBrowser } from './support.mjs';
+
+useBrowser();
+
+const kEnglishTitle = 'The Basics of Nuclear Fission';
+const kGermanTitle = 'Die Grundlagen des Zerfalls';
+
+// What the page shows of its language: its lang, title, buttons and title label.
+async function language(page) {
+  const now = await shown(page);
+  return {
+    lang: await page.evaluate(() => document.documentElement.lang),
+    title: await page.title(),
+    command1: now.command1.caption,
+    command2: now.command2.caption,
+    label1: now.texts.Label1,
+  };
+}
+
+const kEnglish = {
+  lang: 'en', title: kEnglishTitle, command1: 'Start', command2: 'Quit',
+  label1: 'The process of Nuklitrese by neutron capture in uranium-235',
+};
+const kGerman = {
+  lang: 'de', title: kGermanTitle, command1: 'Start', command2: 'Ende',
+  label1: 'Der Prozess der Nuklitrese durch Neutroneneinfang von Uran-235',
+};
+
+test('the page speaks the browser\'s first language it has, unless the address says', async () => {
+  const address = (query) => `${pathToFileURL(pageFile).href}${query}`;
+  const cases = [
+    { locale: 'en-GB', url: address(''), expected: kEnglish },
+    { locale: 'de-AT', url: address(''), expected: kGerman },
+    { locale: 'fr-FR', url: address(''), expected: kGerman },
+    { locale: 'de-DE', url: address('?lang=en'), expected: kEnglish },
+    { locale: 'en-US', url: address('?lang=de'), expected: kGerman },
+    { locale: 'en-US', url: address('?lang=xx'), expected: kEnglish },
+  ];
+  for (const { locale, url, expected } of cases) {
+    const { page, context } = await openPage({ url, locale });
+    try {
+      assert.deepEqual(await language(page), expected, `${locale} ${url}`);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+test('L turns every text to English and back while the run goes on', async () => {
+  const { page, context } = await openPage({ clock: true, locale: 'de-DE' });
+  try {
+    await page.evaluate(() => {
+      window.heardNotes = [];
+      new MutationObserver((records) => {
+        for (const record of records) {
+          for (const node of record.addedNodes) {
+            window.heardNotes.push(node.textContent);
+          }
+        }
+      }).observe(document.getElementById('events'), { childList: true });
+    });
+    const neutron = await recordNeutron(page);
+    await page.click('#Command1');
+    await page.clock.runFor(500);
+    await page.evaluate(() => window.heardNotes.splice(0));
+
+    await page.keyboard.press('l');
+    await page.clock.runFor(100);
+    assert.deepEqual(await language(page), { ...kEnglish, command1: 'Again' });
+    const summary = await page.evaluate(() => document.getElementById('Summary').textContent);
+    assert.match(summary, /^A slow neutron, a small black dot, glides/);
+    assert.deepEqual(await page.evaluate(() => window.heardNotes.splice(0)), [summary],
+                     'a screen reader hears the new summary once');
+    assert.equal((await shown(page)).texts.Label4,
+                 'A slow ("thermal") neutron strikes a uranium-235 nucleus and is captured by it.');
+
+    const before = (await neutron.places()).length;
+    await page.clock.runFor(500);
+    assert.ok((await neutron.places()).length > before, 'the run goes on');
+
+    await page.keyboard.press('L');
+    await page.clock.runFor(100);
+    assert.deepEqual(await language(page), { ...kGerman, command1: 'Nochmal' });
+
+    await page.keyboard.press('l');
+    await page.clock.runFor(100);
+    await page.click('#Command2');
+    await page.waitForSelector('#ended:not([hidden])');
+    assert.equal(await page.evaluate(() => document.querySelector('#ended p').textContent),
+                 'The program has ended.');
+  } finally {
+    await context.close();
+  }
+});
