@@ -32,9 +32,11 @@ u235_install() {
 }
 
 # The browser edition: emscripten compiles the core, fonttools (with brotli for WOFF2) cuts the
-# faces and libjpeg-turbo-progs re-encodes the picture; its tests drive Debian's Chromium and
-# Firefox ESR, and poppler-utils rasterises the page printed to PDF.
-u235_packages_web=(cmake make emscripten fonttools python3-brotli libjpeg-turbo-progs fonts-liberation2)
+# faces, libjpeg-turbo-progs re-encodes the picture and librsvg2-bin renders the served edition's
+# icons; its tests drive Debian's Chromium and Firefox ESR, and poppler-utils rasterises the page
+# printed to PDF.
+u235_packages_web=(cmake make emscripten fonttools python3-brotli libjpeg-turbo-progs fonts-liberation2
+                   librsvg2-bin)
 u235_packages_web_test=(chromium firefox-esr poppler-utils)
 
 # npm for the browser edition's tests. A nodejs from outside Debian (nodesource's) brings its own
