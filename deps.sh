@@ -39,6 +39,10 @@ u235_packages_web=(cmake make emscripten fonttools python3-brotli libjpeg-turbo-
                    librsvg2-bin)
 u235_packages_web_test=(chromium firefox-esr poppler-utils)
 
+# A release (packaging/release.sh): dpkg-shlibdeps names the package's dependencies, and the
+# commit's time is git's.
+u235_packages_release=(dpkg-dev git)
+
 # npm for the browser edition's tests. A nodejs from outside Debian (nodesource's) brings its own
 # npm and conflicts with Debian's, which would replace that nodejs by an older one: Debian's npm
 # is installed only where no npm is found.
