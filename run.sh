@@ -10,6 +10,7 @@ case "${1:-}" in
     u235_install "${u235_packages_web[@]}"
     web/build.sh build/web
     echo "$PWD/build/web/u235.html"
+    echo "$PWD/build/web/site/"
     exit 0
     ;;
 --release)
