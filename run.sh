@@ -6,7 +6,8 @@ cd "$(dirname "$0")"
 . ./deps.sh
 case "${1:-}" in
 --web)
-    # The browser edition: one self-contained page to open in any browser; nothing is started.
+    # The browser edition: one self-contained page to open in any browser, and the same page in
+    # a folder to serve (site/); nothing is started.
     u235_install "${u235_packages_web[@]}"
     web/build.sh build/web
     echo "$PWD/build/web/u235.html"
