@@ -1,6 +1,8 @@
-// The browser edition in Debian's Firefox ESR: the whole run in real time, Ende, and the
-// teacher's keys. The keyboard and the page in a frame are checked in both engines by
-// guest.test.mjs; Chromium remains the engine of the pixel and repaint tests.
+// The browser edition in the engines besides Chromium: the whole run in real time and the
+// teacher's keys in Debian's Firefox ESR and in its WebKitGTK (the engine of the iPad's
+// browsers); in Firefox also Ende and a change of zoom or pixel ratio. The keyboard and the page
+// in a frame are checked by guest.test.mjs; Chromium remains the engine of the pixel and repaint
+// tests.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
@@ -10,12 +12,12 @@ import {
   assertColour, kHeight, kWidth, pageFile, recordNeutron, sceneColour, shown, waitForColour,
 } from './support.mjs';
 
-const open = useEngines(engines.firefox);
+const open = useEngines(engines.firefox, engines.webkit);
 const firefox = engines.firefox;
 const url = pathToFileURL(pageFile).href;
 
-async function openPage(address = url) {
-  const tab = await open(firefox, address);
+async function openPage(engine) {
+  const tab = await open(engine, url);
   await waitForScene(tab);
   return tab;
 }
@@ -29,29 +31,72 @@ const kUpperArrow = [6600, 3000];
 const kTick = (20 * 14910) / 12500 / 15;
 const captured = () => document.getElementById('Label2').textContent === '236';
 
-test('Firefox plays the whole run: glide, capture, burst and the closing scene', async () => {
-  const tab = await openPage();
-  try {
-    assertColour(await sceneColour(tab, ...kNucleus), [192, 0, 0], 'the nucleus before Start');
-    const glide = await recordNeutron(tab);
-    await tab.click('#Command1');
-    assert.deepEqual((await shown(tab)).command2, { caption: 'Ende', enabled: true });
-    await tab.waitFor(captured);
-    await waitForColour(tab, ...kNucleus, [255, 0, 0], 'the nucleus after capture');
-    const places = await glide.places();
-    assert.ok(places.length >= 3, `the neutron was seen on its way: ${places}`);
-    assert.ok(places.every((x, i) => i === 0 || x > places[i - 1]), `left to right: ${places}`);
+for (const engine of [engines.firefox, engines.webkit]) {
+  test(`${engine.name} plays the whole run: glide, capture, burst and the closing scene`,
+       async () => {
+    const tab = await openPage(engine);
+    try {
+      assertColour(await sceneColour(tab, ...kNucleus), [192, 0, 0], 'the nucleus before Start');
+      const glide = await recordNeutron(tab);
+      await tab.click('#Command1');
+      assert.deepEqual((await shown(tab)).command2, { caption: 'Ende', enabled: true });
+      await tab.waitFor(captured);
+      await waitForColour(tab, ...kNucleus, [255, 0, 0], 'the nucleus after capture');
+      const places = await glide.places();
+      assert.ok(places.length >= 3, `the neutron was seen on its way: ${places}`);
+      assert.ok(places.every((x, i) => i === 0 || x > places[i - 1]), `left to right: ${places}`);
 
-    await tab.waitFor(() => !document.getElementById('Label12').hidden);
-    const state = await shown(tab);
-    assert.match(state.texts.Label12, /^Die Spaltprodukte/);
-    assert.equal(state.texts.Label2, null, 'the nucleus has gone');
-    await waitForColour(tab, ...kCorner, [255, 255, 255], 'the background after the flash');
-    await waitForColour(tab, ...kUpperArrow, [0, 0, 0], 'the upper fragment\'s arrow');
-  } finally {
-    await tab.close();
-  }
-});
+      await tab.waitFor(() => !document.getElementById('Label12').hidden);
+      const state = await shown(tab);
+      assert.match(state.texts.Label12, /^Die Spaltprodukte/);
+      assert.equal(state.texts.Label2, null, 'the nucleus has gone');
+      await waitForColour(tab, ...kCorner, [255, 255, 255], 'the background after the flash');
+      await waitForColour(tab, ...kUpperArrow, [0, 0, 0], 'the upper fragment\'s arrow');
+    } finally {
+      await tab.close();
+    }
+  });
+
+  test(`${engine.name}: P pauses with a status line, the arrow steps one tick, P resumes`,
+       async () => {
+    const tab = await openPage(engine);
+    try {
+      const neutron = await recordNeutron(tab);
+      await tab.click('#Command1');
+      // Paused once the neutron is on its way, and held where a frame after the pause shows it.
+      await tab.waitFor(() => window.u235Neutron.length >= 3);
+      await tab.press('p');
+      await tab.waitFor(() => {
+        const line = document.getElementById('status');
+        return line?.getAttribute('role') === 'status' && !line.hidden &&
+               line.textContent.startsWith('Angehalten');
+      });
+      await tab.evaluate(() => new Promise((resolve) =>
+        requestAnimationFrame(() => requestAnimationFrame(resolve))));
+      const held = await neutron.places();
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      assert.deepEqual(await neutron.places(), held, 'the neutron stands while paused');
+
+      await tab.press('ArrowRight');
+      let stepped = held;
+      while (stepped.length === held.length) {
+        await new Promise((resolve) => setTimeout(resolve, 20));
+        stepped = await neutron.places();
+      }
+      assert.equal(stepped.length, held.length + 1, 'the arrow moves the neutron once');
+      const moved = stepped[stepped.length - 1] - held[held.length - 1];
+      assert.ok(Math.abs(moved - kTick) <= 1, `by one tick, not ${moved} px`);
+      assert.equal(await tab.evaluate(() => document.activeElement.id), 'Command1',
+                   'the keys move no focus');
+
+      await tab.press('p');
+      await tab.waitFor(() => document.getElementById('status').hidden);
+      await tab.waitFor(captured);
+    } finally {
+      await tab.close();
+    }
+  });
+}
 
 // Firefox lets a page close a tab that holds nothing else (one entry in its history); a tab that
 // came from another page stays open and says that the program ended.
@@ -89,49 +134,13 @@ for (const { name, before, closes } of [
   });
 }
 
-test('Firefox: P pauses with a status line, the arrow steps one tick, P resumes', async () => {
-  const tab = await openPage();
-  try {
-    const neutron = await recordNeutron(tab);
-    await tab.click('#Command1');
-    await new Promise((resolve) => setTimeout(resolve, 300));
-    await tab.press('p');
-    await tab.waitFor(() => {
-      const line = document.getElementById('status');
-      return line?.getAttribute('role') === 'status' && !line.hidden &&
-             line.textContent.startsWith('Angehalten');
-    });
-    const held = await neutron.places();
-    await new Promise((resolve) => setTimeout(resolve, 1000));
-    assert.deepEqual(await neutron.places(), held, 'the neutron stands while paused');
-
-    await tab.press('ArrowRight');
-    let stepped = held;
-    while (stepped.length === held.length) {
-      await new Promise((resolve) => setTimeout(resolve, 20));
-      stepped = await neutron.places();
-    }
-    assert.equal(stepped.length, held.length + 1, 'the arrow moves the neutron once');
-    const moved = stepped[stepped.length - 1] - held[held.length - 1];
-    assert.ok(Math.abs(moved - kTick) <= 1, `by one tick, not ${moved} px`);
-    assert.equal(await tab.evaluate(() => document.activeElement.id), 'Command1',
-                 'the keys move no focus');
-
-    await tab.press('p');
-    await tab.waitFor(() => document.getElementById('status').hidden);
-    await tab.waitFor(captured);
-  } finally {
-    await tab.close();
-  }
-});
-
 // Zooming changes the pixel ratio and the viewport's CSS size at once, moving the window to
 // another screen the ratio alone; the page at rest must paint its scene again with a canvas pixel
 // for every device pixel, or it stays blurred (or blank). Chromium's emulation of a ratio that
 // changes tells the page nothing, so this is tried here.
 test('Firefox: zoomed or moved to a screen of another pixel ratio at rest, the scene is sharp',
      async () => {
-  const tab = await openPage();
+  const tab = await openPage(firefox);
   try {
     for (const { name, width, height, ratio } of [
       { name: 'zoomed to 200 %', width: kWidth / 2, height: kHeight / 2, ratio: 2 },
