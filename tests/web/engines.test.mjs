@@ -1,5 +1,5 @@
-// The browser edition in the engines besides Chromium: the whole run in real time and the
-// teacher's keys in Debian's Firefox ESR and in its WebKitGTK (the engine of the iPad's
+// The browser edition in the engines besides Chromium: the whole run in real time, the teacher's
+// keys and Select All in Debian's Firefox ESR and in its WebKitGTK (the engine of the iPad's
 // browsers); in Firefox also Ende and a change of zoom or pixel ratio. The keyboard and the page
 // in a frame are checked by guest.test.mjs; Chromium remains the engine of the pixel and repaint
 // tests.
@@ -92,6 +92,19 @@ for (const engine of [engines.firefox, engines.webkit]) {
       await tab.press('p');
       await tab.waitFor(() => document.getElementById('status').hidden);
       await tab.waitFor(captured);
+    } finally {
+      await tab.close();
+    }
+  });
+
+  // Selected, the unseen copies of the texts would paint the selection's colour over the scene.
+  test(`${engine.name}: Select All takes nothing of the scene`, async () => {
+    const tab = await openPage(engine);
+    try {
+      assert.equal(await tab.evaluate(() => {
+        document.execCommand('selectAll');
+        return getSelection().toString().trim();
+      }), '');
     } finally {
       await tab.close();
     }
