@@ -30,8 +30,9 @@ async function freePort() {
 
 // Starts Xvfb on a display number it picks itself; returns the process and the display's name.
 async function startXvfb() {
-  const xvfb = spawn(process.env.U235_XVFB ?? 'Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1200x24', '-dpi', '96',
-                              '-nolisten', 'tcp', '-noreset'],
+  const options = ['-displayfd', '3', '-screen', '0', '1600x1200x24', '-dpi', '96',
+                   '-nolisten', 'tcp', '-noreset'];
+  const xvfb = spawn(process.env.U235_XVFB ?? 'Xvfb', options,
                      { stdio: ['ignore', 'ignore', 'inherit', 'pipe'] });
   const [number] = await Promise.race([
     once(xvfb.stdio[3], 'data'),
@@ -41,8 +42,6 @@ async function startXvfb() {
   ]);
   return { xvfb, display: `:${String(number).trim()}` };
 }
-
-class WebDriverError extends Error {}
 
 /// One WebDriver session of WebKitWebDriver: a MiniBrowser and its windows, its commands by
 /// HTTP. Commands go to the window switched to last.
@@ -164,7 +163,7 @@ async function command(base, method, path, body) {
   });
   const { value } = await response.json();
   if (!response.ok) {
-    throw new WebDriverError(`${method} ${path}: ${value?.error}: ${value?.message}`);
+    throw new Error(`${method} ${path}: ${value?.error}: ${value?.message}`);
   }
   return value;
 }
