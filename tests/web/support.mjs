@@ -48,6 +48,7 @@ export function useBrowser() {
 
 /// Opens a page of the browser edition in its own context, from its file with the network off or
 /// from `url`, and waits for its first painted scene (unless `scene` is false: another page).
+/// With `touch`, the browser is a tablet's: a touch screen and a mobile viewport.
 /// Every request the context makes is kept in `requests`, every uncaught error in `errors`, what the
 /// page writes to its console in `messages` ({ type, text }). With `core`, the page's module is
 /// kept as window.u235Core (see keepCore).
@@ -60,10 +61,13 @@ export async function openPage({
   clock = false,
   core = false,
   scene = true,
+  touch = false,
 } = {}) {
   const context = await browser.newContext({
     viewport: { width, height },
     deviceScaleFactor: scale,
+    hasTouch: touch,
+    isMobile: touch,
     // A page from a server on this machine needs the network to reach it.
     offline: url.startsWith('file:'),
   });
