@@ -347,6 +347,12 @@ function createControls({font, onFirstPaint}) {
     layout();
     window.addEventListener('resize', layout);
     document.addEventListener('keydown', onKey);
+    // A long press on the scene asks for no menu; a right click still gets the browser's.
+    document.getElementById('form1').addEventListener('contextmenu', (event) => {
+      if (event.pointerType === 'touch') {
+        event.preventDefault();
+      }
+    });
     watchPixelRatio();
     watchPrinting();
     takeOpeningFocus();

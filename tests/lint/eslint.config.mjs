@@ -24,6 +24,15 @@ export default [
       globals: {...globals.browser, createU235: 'readonly'},
     },
   },
+  // The served edition's service worker: a classic worker script, after the data the build
+  // writes before it.
+  {
+    files: ['web/service_worker.js'],
+    languageOptions: {
+      sourceType: 'script',
+      globals: {...globals.serviceworker},
+    },
+  },
   // emscripten's --js-library file: its functions are copied into the module's script, where
   // emscripten's runtime names are in scope, and mergeInto runs at link time.
   {

@@ -48,8 +48,10 @@ export function useBrowser() {
 
 /// Opens a page of the browser edition in its own context, from its file with the network off or
 /// from `url`, and waits for its first painted scene (unless `scene` is false: another page).
-/// Every request the context makes is kept in `requests`, every uncaught error in `errors`. With
-/// `core`, the page's module is kept as window.u235Core (see keepCore).
+/// With `touch`, the browser is a tablet's: a touch screen and a mobile viewport.
+/// Every request the context makes is kept in `requests`, every uncaught error in `errors`, what the
+/// page writes to its console in `messages` ({ type, text }). With `core`, the page's module is
+/// kept as window.u235Core (see keepCore).
 export async function openPage({
   file = pageFile,
   url = pathToFileURL(file).href,
@@ -60,20 +62,25 @@ export async function openPage({
   core = false,
   scene = true,
   locale = 'de-DE',
+  touch = false,
 } = {}) {
   const context = await browser.newContext({
     viewport: { width, height },
     // The browser's language, which the page follows: German unless a test says otherwise.
     locale,
     deviceScaleFactor: scale,
+    hasTouch: touch,
+    isMobile: touch,
     // A page from a server on this machine needs the network to reach it.
     offline: url.startsWith('file:'),
   });
   const page = await context.newPage();
   const requests = [];
   const errors = [];
+  const messages = [];
   context.on('request', (request) => requests.push(request.url()));
   context.on('weberror', (error) => errors.push(error.error().message));
+  context.on('console', (message) => messages.push({ type: message.type(), text: message.text() }));
   if (core) {
     await page.addInitScript(keepCore);
   }
@@ -84,7 +91,7 @@ export async function openPage({
   }
   await page.goto(url);
   if (!scene) {
-    return { page, context, url, requests, errors };
+    return { page, context, url, requests, errors, messages };
   }
   if (clock) {
     // With a faked clock, frames come only as it runs.
@@ -94,7 +101,7 @@ export async function openPage({
   } else {
     await page.waitForSelector('#scene[data-painted]', { state: 'attached', timeout: kPatience });
   }
-  return { page, context, url, requests, errors };
+  return { page, context, url, requests, errors, messages };
 }
 
 // The page keeps its core to itself. A test that must read the core's clock or repaint the scene
