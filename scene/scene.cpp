@@ -70,16 +70,11 @@ Scene Scene::without(std::string_view name) const {
 }
 
 Status Scene::set(std::string_view name, Property property, const Value& value) {
-    Status status = Status::UnknownElement;
     if (name == m_form.name) {
-        status = setProperty(m_form, property, value);
-    } else if (Element* e = find(name)) {
-        status = setProperty(*e, property, value);
+        return setProperty(m_form, property, value);
     }
-    if (status == Status::Ok) {
-        ++m_revision;
-    }
-    return status;
+    Element* e = find(name);
+    return e ? setProperty(*e, property, value) : Status::UnknownElement;
 }
 
 Status Scene::move(std::string_view name, float left, std::optional<float> top,
