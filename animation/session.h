@@ -117,8 +117,6 @@ public:
 
     /// True once the program has ended, by Ende or by a fatal error; nothing runs after that.
     bool ended() const { return m_ended; }
-    /// The fatal run-time error's text, once one ended the program.
-    const std::optional<std::string>& fatalError() const { return m_fatal; }
 
     /// The steps that paint the scene as it is now, and the status line, if any, last.
     const std::vector<draw::Step>& steps() const;

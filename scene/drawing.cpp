@@ -47,9 +47,6 @@ double pixels(int count) {
 }
 
 void addShape(std::vector<draw::Step>& steps, const Shape& shape, const ColourTable& colours) {
-    if (shape.shape != ShapeKind::Circle) {
-        return;
-    }
     const Rect square = circleOf(shape);
     const Rgb text = colours.table[ColourTable::kWindowText];
     // A circle paints no more than its square: a disc gliding along a wide box repaints only
@@ -120,7 +117,6 @@ ColourTable ColourTable::standard() {
     c.table[kWindowBackground] = Rgb{255, 255, 255};
     c.table[kWindowFrame] = Rgb{0, 0, 0};
     c.table[kWindowText] = Rgb{0, 0, 0};
-    c.table[kButtonFace] = Rgb{240, 240, 240};
     return c;
 }
 

@@ -28,12 +28,11 @@ struct ColourTable {
     static constexpr unsigned kWindowBackground = 5;
     static constexpr unsigned kWindowFrame = 6;
     static constexpr unsigned kWindowText = 8;
-    static constexpr unsigned kButtonFace = 15;
 
     std::array<Rgb, 32> table{};
 
     /// The standard scheme, the same on every desktop, dark themes included: window background
-    /// white, window frame and text black, button face light grey, everything else black.
+    /// white, window frame and text black, everything else black.
     static ColourTable standard();
 
     /// The colour a scene colour stands for: an explicit one as it is, a system one looked up.

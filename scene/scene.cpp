@@ -122,7 +122,7 @@ Rect paintBounds(const Element& element) {
                                    std::abs(e.x2 - e.x1), std::abs(e.y2 - e.y1)};
                 return widened(segment, std::max(1, e.borderWidth));
             } else if constexpr (std::is_same_v<T, Shape>) {
-                return e.shape == ShapeKind::Circle ? circleOf(e) : e.rect;
+                return circleOf(e);
             } else if constexpr (std::is_same_v<T, Label> || std::is_same_v<T, Image>) {
                 return e.rect;
             } else {

@@ -181,7 +181,7 @@ TEST(ColourTable, ResolvesExplicitAndSystemColours) {
                                            {Colour{0x80000005}, Rgb{255, 255, 255}},
                                            {Colour{0x80000006}, Rgb{0, 0, 0}},
                                            {Colour{0x80000008}, Rgb{0, 0, 0}},
-                                           {Colour{0x8000000F}, Rgb{240, 240, 240}}}) {
+                                           {Colour{0x8000000F}, Rgb{0, 0, 0}}}) {
         EXPECT_EQ(table.resolve(c.colour), c.seen) << std::hex << c.colour.value;
     }
 }
