@@ -53,10 +53,9 @@ Session::Session(Scene scene, const TextMetrics& metrics)
     : m_scene(std::move(scene)),
       m_animation(m_scene, *this),
       m_clock(m_scene, [this](EventSource event) { dispatch(event); }),
-      m_published(m_scene.revision()),
       m_controls(m_scene.elements()),
       m_readings(readingsOf(m_scene)),
-      m_drawing(metrics) {}
+      m_metrics(metrics) {}
 
 Session::~Session() = default;
 
@@ -68,16 +67,11 @@ void Session::dispatch(EventSource event) {
     ++m_handled;
     // What a pupil sees happen is told from what the handler did to the scene.
     const Stage before = stageOf(m_scene);
-    const std::uint64_t revision = m_scene.revision();
     try {
         m_animation.handle(event);
     } catch (const FatalError& error) {
         m_ended = true;
         m_fatal = error.what();
-        return;
-    }
-    if (m_scene.revision() == revision) {
-        // It only moved shapes: a plain tick, nothing to tell.
         return;
     }
     if (std::optional<std::string> said =
@@ -113,10 +107,6 @@ Outcome Session::outcome() {
         }
     }
     result.announcements = std::exchange(m_announcements, {});
-    if (m_scene.revision() == m_published) {
-        return result;
-    }
-    m_published = m_scene.revision();
     if (std::vector<Reading> readings = readingsOf(m_scene); readings != m_readings) {
         m_readings = std::move(readings);
         result.readingsChanged = true;
@@ -206,43 +196,31 @@ Rect Session::statusBox() const {
 const std::vector<draw::Step>& Session::steps() const {
     if (!m_drawn) {
         m_drawn = true;
-        std::optional<draw::Step> status;
+        m_steps = drawingSteps(m_scene, m_metrics);
         if (!m_status.empty()) {
             const Rect box = statusBox();
-            status =
-                draw::Step{draw::DrawText{box,
-                                          statusFont(),
-                                          ColourTable::standard().table[ColourTable::kWindowText],
-                                          {{m_status, box.left, box.top}}},
-                           box};
+            m_steps.push_back(
+                {draw::DrawText{box,
+                                statusFont(),
+                                ColourTable::standard().table[ColourTable::kWindowText],
+                                {{m_status, box.left, box.top}}},
+                 box});
         }
-        m_drawing.update(m_scene, status);
     }
-    return m_drawing.steps();
+    return m_steps;
 }
 
 std::vector<PixelRect> Session::takeDamage(DeviceScale scale, const PixelRect& device) {
     const std::vector<draw::Step>& now = steps();
-    const std::uint64_t revision = m_drawing.revision();
     std::vector<PixelRect> damage;
     if (!m_painted || m_painted->scale != scale || m_painted->device != device) {
         if (!device.isEmpty()) {
             damage.push_back(device);
         }
-    } else if (m_painted->revision != revision) {
+    } else {
         damage = changedAreas(m_painted->steps, now, scale, device);
     }
-    if (!m_painted) {
-        m_painted = Painted{now, scale, device, revision};
-        return damage;
-    }
-    if (m_painted->revision != revision) {
-        // Assigned over the steps kept before, whose strings mostly have room already.
-        m_painted->steps = now;
-        m_painted->revision = revision;
-    }
-    m_painted->scale = scale;
-    m_painted->device = device;
+    m_painted = Painted{now, scale, device};
     return damage;
 }
 
