@@ -49,7 +49,8 @@ export function useBrowser() {
 /// Opens a page of the browser edition in its own context, from its file with the network off or
 /// from `url`, and waits for its first painted scene (unless `scene` is false: another page).
 /// Every request the context makes is kept in `requests`, every uncaught error in `errors`. With
-/// `core`, the page's module is kept as window.u235Core (see keepCore).
+/// `core`, the page's module is kept as window.u235Core (see keepCore); `init` is a function
+/// that runs in the page before its own script.
 export async function openPage({
   file = pageFile,
   url = pathToFileURL(file).href,
@@ -58,6 +59,7 @@ export async function openPage({
   scale = 1,
   clock = false,
   core = false,
+  init = null,
   scene = true,
 } = {}) {
   const context = await browser.newContext({
@@ -73,6 +75,9 @@ export async function openPage({
   context.on('weberror', (error) => errors.push(error.error().message));
   if (core) {
     await page.addInitScript(keepCore);
+  }
+  if (init) {
+    await page.addInitScript(init);
   }
   if (clock) {
     // Time stands still but for runFor().
