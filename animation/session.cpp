@@ -58,34 +58,35 @@ Session::Session(Scene scene, const TextMetrics& metrics, Language language)
       m_shownStale(language != kGerman),
       m_animation(m_scene, *this),
       m_clock(m_scene, [this](EventSource event) { dispatch(event); }),
-      m_published(m_scene.revision()),
       m_controls(this->scene().elements()),
       m_statusLanguage(language),
       m_readings(readingsOf(m_scene, language)),
-      m_drawing(metrics) {}
+      m_metrics(metrics) {}
 
 Session::~Session() = default;
 
 const Scene& Session::scene() const {
+    if (m_language == kGerman) {
+        // The scene's own words: nothing to copy.
+        return m_scene;
+    }
     if (!m_shownStale) {
         return m_shown;
     }
     m_shownStale = false;
     // Assigned over the same number of elements, which keep their places.
     m_shown = m_scene;
-    if (m_language != kGerman) {
-        m_shown.form().caption = shownText(m_language, m_scene.form().caption);
-        for (const Element& element : m_scene.elements()) {
-            const std::string* caption = nullptr;
-            if (const auto* button = std::get_if<CommandButton>(&element)) {
-                caption = &button->caption;
-            } else if (const auto* label = std::get_if<Label>(&element)) {
-                caption = &label->caption;
-            }
-            if (caption) {
-                m_shown.set(nameOf(element), Property::Caption,
-                            std::string(shownText(m_language, *caption)));
-            }
+    m_shown.form().caption = shownText(m_language, m_scene.form().caption);
+    for (const Element& element : m_scene.elements()) {
+        const std::string* caption = nullptr;
+        if (const auto* button = std::get_if<CommandButton>(&element)) {
+            caption = &button->caption;
+        } else if (const auto* label = std::get_if<Label>(&element)) {
+            caption = &label->caption;
+        }
+        if (caption) {
+            m_shown.set(nameOf(element), Property::Caption,
+                        std::string(shownText(m_language, *caption)));
         }
     }
     return m_shown;
@@ -100,16 +101,11 @@ void Session::dispatch(EventSource event) {
     ++m_handled;
     // What a pupil sees happen is told from what the handler did to the scene.
     const Stage before = stageOf(m_scene);
-    const std::uint64_t revision = m_scene.revision();
     try {
         m_animation.handle(event);
     } catch (const FatalError& error) {
         m_ended = true;
         m_fatal = reportOf(error, m_language);
-        return;
-    }
-    if (m_scene.revision() == revision) {
-        // It only moved shapes: a plain tick, nothing to tell.
         return;
     }
     if (std::optional<std::string> said =
@@ -151,10 +147,7 @@ Outcome Session::outcome() {
     if (result.languageChanged) {
         // A screen reader hears what the scene shows, once, in the new words.
         result.announcements.push_back(summary());
-    } else if (m_scene.revision() == m_published) {
-        return result;
     }
-    m_published = m_scene.revision();
     if (std::vector<Reading> readings = readingsOf(m_scene, m_language); readings != m_readings) {
         m_readings = std::move(readings);
         result.readingsChanged = true;
@@ -258,43 +251,31 @@ Rect Session::statusBox() const {
 const std::vector<draw::Step>& Session::steps() const {
     if (!m_drawn) {
         m_drawn = true;
-        std::optional<draw::Step> status;
+        m_steps = drawingSteps(scene(), m_metrics);
         if (!m_status.empty()) {
             const Rect box = statusBox();
-            status =
-                draw::Step{draw::DrawText{box,
-                                          statusFont(),
-                                          ColourTable::standard().table[ColourTable::kWindowText],
-                                          {{m_status, box.left, box.top}}},
-                           box};
+            m_steps.push_back(
+                {draw::DrawText{box,
+                                statusFont(),
+                                ColourTable::standard().table[ColourTable::kWindowText],
+                                {{m_status, box.left, box.top}}},
+                 box});
         }
-        m_drawing.update(scene(), status);
     }
-    return m_drawing.steps();
+    return m_steps;
 }
 
 std::vector<PixelRect> Session::takeDamage(DeviceScale scale, const PixelRect& device) {
     const std::vector<draw::Step>& now = steps();
-    const std::uint64_t revision = m_drawing.revision();
     std::vector<PixelRect> damage;
     if (!m_painted || m_painted->scale != scale || m_painted->device != device) {
         if (!device.isEmpty()) {
             damage.push_back(device);
         }
-    } else if (m_painted->revision != revision) {
+    } else {
         damage = changedAreas(m_painted->steps, now, scale, device);
     }
-    if (!m_painted) {
-        m_painted = Painted{now, scale, device, revision};
-        return damage;
-    }
-    if (m_painted->revision != revision) {
-        // Assigned over the steps kept before, whose strings mostly have room already.
-        m_painted->steps = now;
-        m_painted->revision = revision;
-    }
-    m_painted->scale = scale;
-    m_painted->device = device;
+    m_painted = Painted{now, scale, device};
     return damage;
 }
 

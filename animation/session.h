@@ -130,8 +130,6 @@ public:
 
     /// True once the program has ended, by Ende or by a fatal error; nothing runs after that.
     bool ended() const { return m_ended; }
-    /// The fatal run-time error's text, once one ended the program.
-    const std::optional<std::string>& fatalError() const { return m_fatal; }
     /// The title of the fatal run-time error's report, in the session's language.
     std::string fatalErrorTitle() const { return text(m_language, Text::FatalTitle); }
 
@@ -156,7 +154,6 @@ private:
         std::vector<draw::Step> steps;
         DeviceScale scale;
         PixelRect device;
-        std::uint64_t revision = 0;  // of m_drawing when the steps were painted
     };
 
     Scene m_scene;
@@ -172,9 +169,6 @@ private:
     bool m_ended = false;
     bool m_endReported = false;
     std::optional<std::string> m_fatal;
-    // What a screen reader is told depends on what handlers set, never on where a shape was
-    // moved: while the scene's revision stays, the readings and the controls do too.
-    std::uint64_t m_published = 0;    // the scene's revision when the last outcome looked at it
     std::vector<Element> m_controls;  // the controls as the last outcome left them
     std::string m_status;             // the status line as the last outcome left it
     bool m_statusPaused = false;      // the pace the status line was made for
@@ -182,8 +176,9 @@ private:
     Language m_statusLanguage;
     std::vector<Reading> m_readings;  // what a screen reader reads, as the last outcome left it
     std::vector<std::string> m_announcements;  // events not yet reported
-    mutable SceneDrawing m_drawing;
-    mutable bool m_drawn = false;  // m_drawing holds the scene as it is now
+    const TextMetrics& m_metrics;
+    mutable std::vector<draw::Step> m_steps;
+    mutable bool m_drawn = false;  // m_steps paint the scene as it is now
     std::optional<Painted> m_painted;
 };
 

@@ -45,9 +45,6 @@ public:
     /// timer does when it fires.
     void wake();
 
-    /// True once the program has ended; no handler runs after that.
-    bool hasEnded() const { return m_session.ended(); }
-
 signals:
     /// After the window carried out handlers that ran, with the scene as they left it.
     void handlerFinished();

@@ -170,10 +170,6 @@ QColor toQColor(Rgb c) {
 ScenePainter::ScenePainter(QImage burst, ColourTable colours)
     : m_burst(std::move(burst)), m_colours(colours) {}
 
-QColor ScenePainter::colour(Colour c) const {
-    return toQColor(m_colours.resolve(c));
-}
-
 void ScenePainter::paint(QPainter& painter, const Scene& scene) const {
     paint(painter, drawingSteps(scene, m_metrics, m_colours));
 }

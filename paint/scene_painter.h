@@ -76,9 +76,6 @@ public:
     /// The measure of the faces this painter draws with.
     const TextMetrics& metrics() const { return m_metrics; }
 
-    /// The colour a scene colour stands for now.
-    QColor colour(Colour colour) const;
-
 private:
     void paintThroughImage(QPainter& painter, const std::vector<draw::Step>& steps) const;
     void paintStep(QPainter& painter, const draw::FillArea& step) const;

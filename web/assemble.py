@@ -25,8 +25,10 @@ from fontTools.ttLib import TTFont
 import served
 from characters import strings
 
-# The family under which the page embeds the faces.
-FACE = "U235 Sans"
+
+def family(path: pathlib.Path) -> str:
+    """The face's own family name, under which the page embeds it."""
+    return TTFont(str(path))["name"].getDebugName(1)
 
 
 def underline(path: pathlib.Path) -> dict:
@@ -125,15 +127,16 @@ def main() -> int:
     if lacking:
         sys.exit(f"assemble.py: the faces lack characters the page shows: {lacking!r}")
 
+    face = family(a.regular)
     fonts = "\n".join(
         "@font-face { font-family: '%s'; font-weight: %d; font-style: normal; "
         "font-display: block; src: url(%s) format('woff2'); }"
-        % (FACE, weight, data_url(path, "font/woff2"))
+        % (face, weight, data_url(path, "font/woff2"))
         for weight, path in ((400, a.regular), (700, a.bold)))
     frame = core["focusFrame"]
     fonts += ("\n:root { --u235-face: '%s'; --u235-focus-width: %dpx; --u235-focus-inset: %dpx; }"
-              % (FACE, frame["width"], frame["inset"]))
-    build = {"face": FACE,
+              % (face, frame["width"], frame["inset"]))
+    build = {"face": face,
              "underline": {"regular": underline(a.regular), "bold": underline(a.bold)},
              "languages": languages}
     template = a.template.read_text(encoding="utf-8")

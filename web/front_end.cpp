@@ -1,6 +1,6 @@
 // The browser's adapter to the session: the page (web/page_controls.js) hands it clicks, its
 // time and the canvas's size through the exported functions below, and it carries out what the
-// session reports through the functions of canvas_library.js. Every number the page needs (the
+// session reports through the page's calls (page_calls.h). Every number the page needs (the
 // client size, the scale of twips to device pixels, font sizes, the pixels of the mask pen) comes
 // from here; nothing of the scene, its handlers or its timing is decided on either side.
 #include <cmath>
@@ -21,47 +21,12 @@
 #include "drawing.h"
 #include "language.h"
 #include "mask_pen.h"
+#include "page_calls.h"
 #include "repaint.h"
 #include "runtime.h"
 #include "scene.h"
 #include "session.h"
 #include "starting_scene.h"
-
-// The page's side, in canvas_library.js.
-extern "C" {
-void u235js_form(const char* caption, double width, double height);
-void u235js_language(const char* code);
-void u235js_button(int index, const char* name, const char* caption, double left, double top,
-                   double width, double height, int enabled, int tabIndex, double pixels, int bold);
-void u235js_label(const char* name, const char* caption, double left, double top, double width,
-                  double height, int visible, int tabIndex, double pixels, int bold, int underline,
-                  const char* reading);
-void u235js_reading(const char* id, const char* role, const char* text, double left, double top,
-                    double width, double height, int shown, double order);
-void u235js_announce(const char* text);
-void u235js_status(const char* text, double left, double top, double width, double height,
-                   double pixels);
-void u235js_ended();
-void u235js_fatal(const char* message);
-double u235js_advance(const char* text, int length, double size, int bold);
-double u235js_line_height(double size, int bold);
-void u235js_begin_paint(double scaleX, double scaleY);
-void u235js_clip_rect(int left, int top, int width, int height);
-void u235js_begin_clip();
-void u235js_end_clip();
-void u235js_fill_area(int rgb);
-void u235js_fill_disc(double left, double top, double size, int rgb);
-void u235js_stroke_line(double x1, double y1, double x2, double y2, double width, int rgb,
-                        int roundCap);
-void u235js_begin_mask(int rgb);
-void u235js_mask_row(int row, int left, int right);
-void u235js_end_mask();
-void u235js_begin_text(double left, double top, double width, double height, double size, int bold,
-                       int underline, int rgb);
-void u235js_text_line(const char* text, double left, double top);
-void u235js_end_text();
-void u235js_draw_picture(int left, int top, int width, int height);
-}
 
 namespace u235 {
 namespace {
@@ -88,8 +53,8 @@ public:
         if (m_advances.size() >= kMaxKept) {
             m_advances.clear();
         }
-        const double width = u235js_advance(text.data(), static_cast<int>(text.size()),
-                                            sizeInTwips(font), font.bold);
+        const double width = page::canvas::advance(
+            {.text = std::get<3>(key).c_str(), .size = sizeInTwips(font), .bold = font.bold});
         m_advances.emplace(std::move(key), width);
         return width;
     }
@@ -99,7 +64,8 @@ public:
         if (const auto it = m_lineHeights.find(key); it != m_lineHeights.end()) {
             return it->second;
         }
-        const double height = u235js_line_height(sizeInTwips(font), font.bold);
+        const double height =
+            page::canvas::lineHeight({.size = sizeInTwips(font), .bold = font.bold});
         m_lineHeights.emplace(std::move(key), height);
         return height;
     }
@@ -117,9 +83,14 @@ class CanvasBackend {
 public:
     CanvasBackend(DeviceScale scale, bool printing) : m_scale(scale), m_printing(printing) {}
 
-    void operator()(const draw::FillArea& step) const { u235js_fill_area(packed(step.colour)); }
+    void operator()(const draw::FillArea& step) const {
+        page::canvas::fillArea({.rgb = packed(step.colour)});
+    }
     void operator()(const draw::FillDisc& step) const {
-        u235js_fill_disc(step.square.left, step.square.top, step.square.width, packed(step.colour));
+        page::canvas::fillDisc({.left = step.square.left,
+                                .top = step.square.top,
+                                .size = step.square.width,
+                                .rgb = packed(step.colour)});
     }
     void operator()(const draw::StrokeLine& step) const {
         // On paper the mask pen is an ordinary one: printed or saved as PDF, the pixel rows it
@@ -128,30 +99,44 @@ public:
         if (step.blend == draw::Blend::And && !m_printing) {
             // Canvas 2D has no raster operations: the page multiplies the pen into exactly the
             // pixels the core names, which for a pen of black or white per channel is the AND.
-            u235js_begin_mask(packed(step.colour));
+            page::canvas::beginMask({.rgb = packed(step.colour)});
             for (const PixelSpan& span : maskPenSpans(step, m_scale)) {
-                u235js_mask_row(span.row, span.left, span.right);
+                page::canvas::maskRow({.row = span.row, .left = span.left, .right = span.right});
             }
-            u235js_end_mask();
+            page::canvas::endMask({});
             return;
         }
-        u235js_stroke_line(step.x1, step.y1, step.x2, step.y2, step.width, packed(step.colour),
-                           step.cap == draw::Cap::Round);
+        page::canvas::strokeLine({.x1 = step.x1,
+                                  .y1 = step.y1,
+                                  .x2 = step.x2,
+                                  .y2 = step.y2,
+                                  .width = step.width,
+                                  .rgb = packed(step.colour),
+                                  .roundCap = step.cap == draw::Cap::Round});
     }
     void operator()(const draw::DrawText& step) const {
         const Rect& clip = step.clip;
-        u235js_begin_text(clip.left, clip.top, clip.width, clip.height, sizeInTwips(step.font),
-                          step.font.bold, step.font.underline, packed(step.colour));
+        page::canvas::beginText({.left = clip.left,
+                                 .top = clip.top,
+                                 .width = clip.width,
+                                 .height = clip.height,
+                                 .size = sizeInTwips(step.font),
+                                 .bold = step.font.bold,
+                                 .underline = step.font.underline,
+                                 .rgb = packed(step.colour)});
         for (const draw::TextLine& line : step.lines) {
-            u235js_text_line(line.text.c_str(), line.left, line.top);
+            page::canvas::textLine({.text = line.text.c_str(), .left = line.left, .top = line.top});
         }
-        u235js_end_text();
+        page::canvas::endText({});
     }
     void operator()(const draw::DrawPicture& step) const {
         // The page holds the burst picture only.
         const PixelRect pixels = picturePixels(step, m_scale);
         if (step.picture == Picture::Burst && !pixels.isEmpty()) {
-            u235js_draw_picture(pixels.left, pixels.top, pixels.width(), pixels.height());
+            page::canvas::drawPicture({.left = pixels.left,
+                                       .top = pixels.top,
+                                       .width = pixels.width(),
+                                       .height = pixels.height()});
         }
     }
 
@@ -170,10 +155,7 @@ public:
         if (const std::optional<Language> chosen = Language::named(language)) {
             m_session.setLanguage(*chosen);
         }
-        u235js_language(std::string(m_session.language().code()).c_str());
-        const Form& form = m_session.scene().form();
-        u235js_form(form.caption.c_str(), twipsToPixels(form.clientWidth),
-                    twipsToPixels(form.clientHeight));
+        publishLanguage();
         for (const Element& e : m_session.scene().elements()) {
             publish(e);
         }
@@ -236,16 +218,19 @@ public:
         const std::vector<PixelRect> damage = m_session.takeDamage(m_scale, m_device);
         const CanvasBackend backend(m_scale, m_printing);
         for (const PixelRect& area : damage) {
-            u235js_begin_paint(m_scale.x, m_scale.y);
-            u235js_clip_rect(area.left, area.top, area.width(), area.height());
-            u235js_begin_clip();
+            page::canvas::beginPaint({.scaleX = m_scale.x, .scaleY = m_scale.y});
+            page::canvas::clipRect({.left = area.left,
+                                    .top = area.top,
+                                    .width = area.width(),
+                                    .height = area.height()});
+            page::canvas::beginClip({});
             const std::span<const PixelRect> one(&area, 1);
             for (const draw::Step& step : m_session.steps()) {
                 if (touches(step, one, m_scale)) {
                     std::visit(backend, step.operation);
                 }
             }
-            u235js_end_clip();
+            page::canvas::endClip({});
         }
     }
 
@@ -254,18 +239,15 @@ private:
 
     void carryOut(const Outcome& outcome) {
         if (outcome.fatal) {
-            u235js_fatal(outcome.fatal->c_str());
+            page::notices::fatal({.message = outcome.fatal->c_str()});
             return;
         }
         if (outcome.ended) {
-            u235js_ended();
+            page::notices::ended({});
             return;
         }
         if (outcome.languageChanged) {
-            const Form& form = m_session.scene().form();
-            u235js_language(std::string(m_session.language().code()).c_str());
-            u235js_form(form.caption.c_str(), twipsToPixels(form.clientWidth),
-                        twipsToPixels(form.clientHeight));
+            publishLanguage();
         }
         for (const std::size_t i : outcome.changedControls) {
             publish(m_session.scene().elements()[i]);
@@ -275,14 +257,26 @@ private:
         }
         // After the scene's changes, as the desktop tells them.
         for (const std::string& said : outcome.announcements) {
-            u235js_announce(said.c_str());
+            page::controls::announce({.text = said.c_str()});
         }
         if (outcome.statusChanged) {
             const Rect r = m_session.statusBox();
-            u235js_status(m_session.status().c_str(), twipsToPixels(r.left), twipsToPixels(r.top),
-                          twipsToPixels(r.width), twipsToPixels(r.height),
-                          m_session.statusFont().size * kPixelsPerPoint);
+            page::controls::status({.text = m_session.status().c_str(),
+                                    .left = twipsToPixels(r.left),
+                                    .top = twipsToPixels(r.top),
+                                    .width = twipsToPixels(r.width),
+                                    .height = twipsToPixels(r.height),
+                                    .pixels = m_session.statusFont().size * kPixelsPerPoint});
         }
+    }
+
+    // The page's own texts follow the session's language, and so does the window's title.
+    void publishLanguage() {
+        page::notices::language({.code = std::string(m_session.language().code()).c_str()});
+        const Form& form = m_session.scene().form();
+        page::controls::form({.caption = form.caption.c_str(),
+                              .width = twipsToPixels(form.clientWidth),
+                              .height = twipsToPixels(form.clientHeight)});
     }
 
     // How the page reads a label: as a text of its own, as the heading, or only as part of a
@@ -308,26 +302,46 @@ private:
 
     void publishReadings() const {
         for (const Reading& r : m_session.readings()) {
-            u235js_reading(r.id.c_str(), roleName(r.role), r.text.c_str(),
-                           twipsToPixels(r.box.left), twipsToPixels(r.box.top),
-                           twipsToPixels(r.box.width), twipsToPixels(r.box.height), r.shown,
-                           r.order);
+            page::controls::reading({.id = r.id.c_str(),
+                                     .role = roleName(r.role),
+                                     .text = r.text.c_str(),
+                                     .left = twipsToPixels(r.box.left),
+                                     .top = twipsToPixels(r.box.top),
+                                     .width = twipsToPixels(r.box.width),
+                                     .height = twipsToPixels(r.box.height),
+                                     .shown = r.shown,
+                                     .order = r.order});
         }
     }
 
     static void publish(const Element& element) {
         if (const auto* b = std::get_if<CommandButton>(&element)) {
             const Rect& r = b->rect;
-            u235js_button(static_cast<int>(*buttonNamed(b->name)), b->name.c_str(),
-                          b->caption.c_str(), twipsToPixels(r.left), twipsToPixels(r.top),
-                          twipsToPixels(r.width), twipsToPixels(r.height), b->enabled, b->tabIndex,
-                          b->font.size * kPixelsPerPoint, b->font.bold);
+            page::controls::button({.index = static_cast<int>(*buttonNamed(b->name)),
+                                    .name = b->name.c_str(),
+                                    .caption = b->caption.c_str(),
+                                    .left = twipsToPixels(r.left),
+                                    .top = twipsToPixels(r.top),
+                                    .width = twipsToPixels(r.width),
+                                    .height = twipsToPixels(r.height),
+                                    .enabled = b->enabled,
+                                    .tabIndex = b->tabIndex,
+                                    .pixels = b->font.size * kPixelsPerPoint,
+                                    .bold = b->font.bold});
         } else if (const auto* l = std::get_if<Label>(&element)) {
             const Rect& r = l->rect;
-            u235js_label(l->name.c_str(), l->caption.c_str(), twipsToPixels(r.left),
-                         twipsToPixels(r.top), twipsToPixels(r.width), twipsToPixels(r.height),
-                         l->visible, l->tabIndex, l->font.size * kPixelsPerPoint, l->font.bold,
-                         l->font.underline, readingOf(*l));
+            page::controls::label({.name = l->name.c_str(),
+                                   .caption = l->caption.c_str(),
+                                   .left = twipsToPixels(r.left),
+                                   .top = twipsToPixels(r.top),
+                                   .width = twipsToPixels(r.width),
+                                   .height = twipsToPixels(r.height),
+                                   .visible = l->visible,
+                                   .tabIndex = l->tabIndex,
+                                   .pixels = l->font.size * kPixelsPerPoint,
+                                   .bold = l->font.bold,
+                                   .underline = l->font.underline,
+                                   .reading = readingOf(*l)});
         }
     }
 

@@ -54,16 +54,17 @@ function createControls({font, onFirstPaint}) {
     box.insertBefore(element, after || null);
   }
 
-  function place(element, rect) {
-    element.style.left = px(rect.left);
-    element.style.top = px(rect.top);
-    element.style.width = px(rect.width);
-    element.style.height = px(rect.height);
+  // Where a call of the core places it.
+  function place(element, call) {
+    element.style.left = px(call.left);
+    element.style.top = px(call.top);
+    element.style.width = px(call.width);
+    element.style.height = px(call.height);
   }
 
-  // What the core publishes about the window and its controls (canvas_library.js calls these).
+  // What the core publishes about the window and its controls (web/page_calls.h).
   const calls = {
-    form(caption, width, height) {
+    form({caption, width, height}) {
       document.title = caption;
       clientWidth = width;
       clientHeight = height;
@@ -73,7 +74,8 @@ function createControls({font, onFirstPaint}) {
       }
     },
 
-    button(index, name, caption, rect, enabled, tabIndex, pixels, bold) {
+    button(call) {
+      const {index, name, caption, enabled, tabIndex, pixels, bold} = call;
       let button = document.getElementById(name);
       if (!button) {
         button = document.createElement('button');
@@ -89,7 +91,7 @@ function createControls({font, onFirstPaint}) {
         });
         placeByTabIndex(buttonBox, button, tabIndex);
       }
-      place(button, rect);
+      place(button, call);
       button.style.font = font(pixels, bold);
       if (button.textContent !== caption) {
         button.textContent = caption;
@@ -99,7 +101,8 @@ function createControls({font, onFirstPaint}) {
 
     // `reading` says how a screen reader reads the label: 'text', 'heading' (the title) or
     // 'nuclide' (only as part of the nuclide's name, which reading() gives).
-    label(name, caption, rect, visible, tabIndex, pixels, bold, underline, reading = 'text') {
+    label(call) {
+      const {name, caption, visible, tabIndex, pixels, bold, underline, reading} = call;
       let paragraph = document.getElementById(name);
       if (!paragraph) {
         paragraph = document.createElement(reading === 'heading' ? 'h1' : 'p');
@@ -111,7 +114,7 @@ function createControls({font, onFirstPaint}) {
         }
         placeByTabIndex(texts, paragraph, tabIndex);
       }
-      place(paragraph, rect);
+      place(paragraph, call);
       paragraph.style.font = font(pixels, bold);
       paragraph.style.textDecoration = underline ? 'underline' : 'none';
       if (paragraph.textContent !== caption) {
@@ -123,7 +126,8 @@ function createControls({font, onFirstPaint}) {
     // What the core reads of the scene beyond its labels: the summary ('summary'), the burst
     // picture's text alternative ('picture'), a nuclide's name ('nuclide'); read among the labels
     // by `order`, and there only while shown.
-    reading(id, role, text, rect, shown, order) {
+    reading(call) {
+      const {id, role, text, shown, order} = call;
       let element = document.getElementById(id);
       if (!element) {
         element = document.createElement('p');
@@ -138,7 +142,7 @@ function createControls({font, onFirstPaint}) {
         }
         placeByTabIndex(texts, element, order);
       }
-      place(element, rect);
+      place(element, call);
       if (role === 'picture') {
         element.setAttribute('aria-label', text);
       } else if (element.textContent !== text) {
@@ -149,7 +153,7 @@ function createControls({font, onFirstPaint}) {
 
     // What just happened: a screen reader says it once, politely, and the focus stays. The same
     // words again (Nochmal twice) are a new note, and said again.
-    announce(text) {
+    announce({text}) {
       const note = document.createElement('p');
       note.textContent = text;
       events.replaceChildren(note);
@@ -158,9 +162,11 @@ function createControls({font, onFirstPaint}) {
     // The teacher's status line (pause, slow motion), painted by the core; this copy is for
     // screen readers, which hear it once when it changes, after the buttons. Empty while there
     // is none.
-    status(caption, rect, pixels) {
-      calls.label('status', caption, rect, caption !== '', Number.MAX_SAFE_INTEGER, pixels, false,
-                  false);
+    status({text, left, top, width, height, pixels}) {
+      calls.label({
+        name: 'status', caption: text, left, top, width, height, visible: text !== '',
+        tabIndex: Number.MAX_SAFE_INTEGER, pixels, bold: false, underline: false, reading: 'text',
+      });
       const line = document.getElementById('status');
       line.setAttribute('role', 'status');
       if (line.parentElement !== notes) {

@@ -121,7 +121,6 @@ TEST_F(BrokenSceneTest, AFatalErrorEndsTheProgramWithItsGermanText) {
               "Laufzeitfehler bei Visible setzen von Line2 (unbekannt): Element nicht gefunden");
     EXPECT_FALSE(start.ended) << "a fatal error is not a normal end";
     EXPECT_TRUE(m_session.ended());
-    EXPECT_EQ(m_session.fatalError(), start.fatal);
     EXPECT_FALSE(m_session.wakeAt().has_value());
     // The steps before the failing one ran; the later ones did not.
     EXPECT_TRUE(m_session.scene().find<Line>(names::Line1)->visible);

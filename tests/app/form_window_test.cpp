@@ -73,7 +73,7 @@ TEST_F(FormWindowTest, OpensWithTheDesignedClientAreaButtonsAndNoTimerRunning) {
 
 TEST_F(FormWindowTest, ADisabledEndButtonTakesNoClick) {
     QTest::mouseClick(end(), Qt::LeftButton);
-    EXPECT_FALSE(m_window->hasEnded());
+    EXPECT_FALSE(m_window->session().ended());
     EXPECT_FALSE(end()->isEnabled());
 }
 
@@ -113,7 +113,7 @@ TEST_F(FormWindowTest, SpaceAndEnterPressTheFocusedButtonAndTabMovesBetweenThem)
 TEST_F(FormWindowTest, EndStopsEveryTimerAndNoHandlerRunsAfterIt) {
     QTest::mouseClick(start(), Qt::LeftButton);
     QTest::mouseClick(end(), Qt::LeftButton);
-    EXPECT_TRUE(m_window->hasEnded());
+    EXPECT_TRUE(m_window->session().ended());
     EXPECT_FALSE(wake()->isActive());
     QSignalSpy finished(m_window.get(), &FormWindow::handlerFinished);
     QTest::mouseClick(start(), Qt::LeftButton);
@@ -127,7 +127,7 @@ TEST_F(FormWindowTest, AFatalErrorStopsTheHandlerAndEndsTheProgram) {
     QSignalSpy finished(m_window.get(), &FormWindow::handlerFinished);
     QTest::mouseClick(start(), Qt::LeftButton);
 
-    EXPECT_TRUE(m_window->hasEnded());
+    EXPECT_TRUE(m_window->session().ended());
     EXPECT_EQ(finished.count(), 0);
     EXPECT_FALSE(wake()->isActive());
     // The steps before the failing one ran; the later ones did not.

@@ -33,26 +33,6 @@ export default [
       globals: {...globals.serviceworker},
     },
   },
-  // emscripten's --js-library file: its functions are copied into the module's script, where
-  // emscripten's runtime names are in scope, and mergeInto runs at link time.
-  {
-    files: ['web/canvas_library.js'],
-    languageOptions: {
-      sourceType: 'script',
-      globals: {
-        mergeInto: 'readonly',
-        LibraryManager: 'readonly',
-        Module: 'readonly',
-        UTF8ToString: 'readonly',
-        stringToUTF8: 'readonly',
-        lengthBytesUTF8: 'readonly',
-        HEAPU8: 'readonly',
-        HEAP32: 'readonly',
-        HEAPF32: 'readonly',
-        HEAPF64: 'readonly',
-      },
-    },
-  },
   // The browser tests, the benchmark and this file: node's modules. The functions they hand to
   // page.evaluate run in the page, so the browser's names count as known there too.
   {

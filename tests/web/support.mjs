@@ -51,7 +51,8 @@ export function useBrowser() {
 /// With `touch`, the browser is a tablet's: a touch screen and a mobile viewport.
 /// Every request the context makes is kept in `requests`, every uncaught error in `errors`, what the
 /// page writes to its console in `messages` ({ type, text }). With `core`, the page's module is
-/// kept as window.u235Core (see keepCore).
+/// kept as window.u235Core (see keepCore); `init` is a function that runs in the page before its
+/// own script.
 export async function openPage({
   file = pageFile,
   url = pathToFileURL(file).href,
@@ -60,6 +61,7 @@ export async function openPage({
   scale = 1,
   clock = false,
   core = false,
+  init = null,
   scene = true,
   locale = 'de-DE',
   touch = false,
@@ -83,6 +85,9 @@ export async function openPage({
   context.on('console', (message) => messages.push({ type: message.type(), text: message.text() }));
   if (core) {
     await page.addInitScript(keepCore);
+  }
+  if (init) {
+    await page.addInitScript(init);
   }
   if (clock) {
     // Time stands still but for runFor().
@@ -120,9 +125,9 @@ function keepCore() {
         // The page starts the core's wall clock at 0 as it starts the core: what
         // performance.now() read then is kept as window.u235Origin.
         const start = core._u235_start;
-        core._u235_start = (...args) => {
+        core._u235_start = (...startArgs) => {
           window.u235Origin = performance.now();
-          start(...args);
+          start(...startArgs);
         };
         window.u235Core = core;
         return core;
