@@ -68,10 +68,26 @@ def ascii_markup(text: str) -> str:
     return text.encode("ascii", "xmlcharrefreplace").decode("ascii")
 
 
+def without_line_comments(text: str, name: str) -> str:
+    """The script without its lines that hold only a comment and without the indentation of the
+    others: a third of its weight, which the browser never runs. Every line stays a line of its
+    own, so no two statements meet. A template literal over several lines would lose what it
+    holds at a line's start, so the build refuses one."""
+    kept = []
+    for number, line in enumerate(text.split("\n"), 1):
+        if line.count("`") % 2:
+            sys.exit(f"assemble.py: {name}:{number}: a template literal over several lines")
+        code = line.lstrip()
+        if not code.startswith("//"):
+            kept.append(code)
+    return "\n".join(kept)
+
+
 def page_parts(paths: list) -> str:
     """The page's script: its parts in one function, so that what one declares is seen by the
     others but becomes no global of the page (nor of a host that frames it)."""
-    parts = "\n".join(path.read_text(encoding="utf-8") for path in paths)
+    parts = "\n".join(without_line_comments(path.read_text(encoding="utf-8"), path.name)
+                       for path in paths)
     return "(() => {\n'use strict';\n" + parts + "})();\n"
 
 
