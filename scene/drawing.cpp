@@ -195,8 +195,8 @@ void addElement(std::vector<draw::Step>& steps, const Element& element, const Te
         element);
 }
 
-draw::Step background(const Scene& scene, const ColourTable& colours) {
-    return {draw::FillArea{colours.resolve(scene.form().backColor)}, Rect{}, true};
+draw::Step backgroundStep(Colour colour, const ColourTable& colours) {
+    return {draw::FillArea{colours.resolve(colour)}, Rect{}, true};
 }
 
 }  // namespace
@@ -204,7 +204,7 @@ draw::Step background(const Scene& scene, const ColourTable& colours) {
 std::vector<draw::Step> drawingSteps(const Scene& scene, const TextMetrics& metrics,
                                      const ColourTable& colours) {
     std::vector<draw::Step> steps;
-    steps.push_back(background(scene, colours));
+    steps.push_back(backgroundStep(scene.form().backColor, colours));
     for (const Element* element : scene.paintOrder()) {
         addElement(steps, *element, metrics, colours);
     }
@@ -215,7 +215,8 @@ SceneDrawing::SceneDrawing(const TextMetrics& metrics, const ColourTable& colour
     : m_metrics(metrics), m_colours(colours) {}
 
 const std::vector<draw::Step>& SceneDrawing::update(const Scene& scene,
-                                                    const std::optional<draw::Step>& last) {
+                                                    const std::optional<draw::Step>& last,
+                                                    std::optional<Colour> background) {
     const std::vector<const Element*>& order = scene.paintOrder();
     bool changed = m_steps.empty() || m_kept.size() != order.size() || m_last != last;
     // Steps that change in number move every step after them.
@@ -223,9 +224,9 @@ const std::vector<draw::Step>& SceneDrawing::update(const Scene& scene,
     if (m_kept.size() != order.size()) {
         m_kept.assign(order.size(), Kept{});
     }
-    draw::Step fill = background(scene, m_colours);
+    const draw::Step fill = backgroundStep(background.value_or(scene.form().backColor), m_colours);
     if (!m_steps.empty() && !(m_steps.front() == fill)) {
-        m_steps.front() = std::move(fill);
+        m_steps.front() = fill;
         changed = true;
     }
     std::vector<std::size_t> remade;
@@ -248,7 +249,7 @@ const std::vector<draw::Step>& SceneDrawing::update(const Scene& scene,
     }
     if (moved) {
         m_steps.clear();
-        m_steps.push_back(background(scene, m_colours));
+        m_steps.push_back(fill);
         for (Kept& kept : m_kept) {
             kept.first = m_steps.size();
             m_steps.insert(m_steps.end(), kept.steps.begin(), kept.steps.end());

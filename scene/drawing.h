@@ -147,9 +147,11 @@ public:
     explicit SceneDrawing(const TextMetrics& metrics,
                           const ColourTable& colours = ColourTable::standard());
 
-    /// The steps of drawingSteps(scene, metrics, colours), then `last` if there is one.
+    /// The steps of drawingSteps(scene, metrics, colours), then `last` if there is one; the
+    /// background in `background` where one is given, in place of Form1's BackColor.
     const std::vector<draw::Step>& update(const Scene& scene,
-                                          const std::optional<draw::Step>& last = std::nullopt);
+                                          const std::optional<draw::Step>& last = std::nullopt,
+                                          std::optional<Colour> background = std::nullopt);
     /// The steps as the last update left them.
     const std::vector<draw::Step>& steps() const { return m_steps; }
     /// Counts the updates that changed the steps: while it stays, so do they.

@@ -29,6 +29,9 @@ mergeInto(LibraryManager.library, {
     Module.page.status(UTF8ToString(text), {left: left, top: top, width: width, height: height},
                        pixels);
   },
+  u235js_full_screen: function (on) {
+    Module.page.fullScreen(on !== 0);
+  },
   u235js_ended: function () {
     Module.page.ended();
   },
