@@ -5,15 +5,19 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "burst_picture.h"
+#include "desktop_settings.h"
 #include "scene.h"
 #include "scene_painter.h"
 
@@ -316,6 +320,27 @@ TEST_F(FormWindowTest, ReducedMotionKeepsTheBurstLight) {
         EXPECT_EQ(summary.contains(QStringLiteral("magenta")), !calm) << summary.toStdString();
     }
     EXPECT_EQ(picture[0], picture[1]) << "the same picture";
+}
+
+// GNOME's "reduce animation" reaches the program: GIO reads it from a schema of a folder of this
+// test's own, whose enable-animations is off, with the settings kept in memory. GIO keeps the
+// schemas it found for the process, so this is the only case that asks.
+TEST(DesktopSettings, GnomesReduceAnimationAsksForReducedMotion) {
+    QTemporaryDir schemas;
+    ASSERT_TRUE(schemas.isValid());
+    QFile schema(schemas.filePath(QStringLiteral("org.gnome.desktop.interface.gschema.xml")));
+    ASSERT_TRUE(schema.open(QIODevice::WriteOnly));
+    schema.write(R"(<schemalist>
+  <schema id="org.gnome.desktop.interface" path="/org/gnome/desktop/interface/">
+    <key name="enable-animations" type="b"><default>false</default></key>
+  </schema>
+</schemalist>)");
+    schema.close();
+    ASSERT_EQ(QProcess::execute(QStringLiteral("glib-compile-schemas"), {schemas.path()}), 0)
+        << "glib-compile-schemas (libglib2.0-bin) compiles the schema";
+    qputenv("GSETTINGS_SCHEMA_DIR", schemas.path().toLocal8Bit());
+    qputenv("GSETTINGS_BACKEND", "memory");
+    EXPECT_TRUE(desktopAsksForReducedMotion());
 }
 
 }  // namespace
