@@ -24,7 +24,7 @@ constexpr double kStatusHeight = 300;
 }  // namespace
 
 std::span<const KeyBinding> teacherKeys() {
-    static constexpr std::array<KeyBinding, 8> kBindings{{
+    static constexpr std::array<KeyBinding, 11> kBindings{{
         {"p", Playback::TogglePause},
         {"P", Playback::TogglePause},
         {"k", Playback::TogglePause},
@@ -33,6 +33,9 @@ std::span<const KeyBinding> teacherKeys() {
         {"PageDown", Playback::Step},
         {"-", Playback::Slower},
         {"+", Playback::Faster},
+        {"f", Playback::ToggleFullScreen},
+        {"F", Playback::ToggleFullScreen},
+        {"Escape", Playback::LeaveFullScreen},
     }};
     return kBindings;
 }
@@ -75,7 +78,7 @@ void Session::dispatch(EventSource event) {
         return;
     }
     if (std::optional<std::string> said =
-            eventText(m_scene, before, event == EventSource::Command1)) {
+            eventText(m_scene, before, event == EventSource::Command1, m_reducedMotion)) {
         m_announcements.push_back(std::move(*said));
     }
 }
@@ -106,8 +109,10 @@ Outcome Session::outcome() {
             result.statusChanged = true;
         }
     }
+    result.fullScreenChanged = std::exchange(m_fullScreenAsked, false);
     result.announcements = std::exchange(m_announcements, {});
-    if (std::vector<Reading> readings = readingsOf(m_scene); readings != m_readings) {
+    if (std::vector<Reading> readings = readingsOf(m_scene, m_reducedMotion);
+        readings != m_readings) {
         m_readings = std::move(readings);
         result.readingsChanged = true;
     }
@@ -141,7 +146,9 @@ Outcome Session::advanceTo(std::int64_t wallMs) {
 
 std::optional<Outcome> Session::key(const KeyPress& key, std::int64_t wallMs) {
     const std::optional<Playback> playback = playbackForKey(key);
-    if (!playback) {
+    // Escape is the platform's but in full screen, F the platform's where it has none.
+    if (!playback || (*playback == Playback::LeaveFullScreen && !m_fullScreen) ||
+        (*playback == Playback::ToggleFullScreen && !m_fullScreenAvailable)) {
         return std::nullopt;
     }
     return key.repeat ? Outcome{} : this->playback(*playback, wallMs);
@@ -165,8 +172,25 @@ Outcome Session::playback(Playback command, std::int64_t wallMs) {
             case Playback::Faster:
                 m_clock.setSlowdown(m_clock.slowdown() / 2, wallMs);
                 break;
+            case Playback::ToggleFullScreen:
+                m_fullScreen = !m_fullScreen;
+                m_fullScreenAsked = true;
+                break;
+            case Playback::LeaveFullScreen:
+                m_fullScreenAsked = m_fullScreenAsked || m_fullScreen;
+                m_fullScreen = false;
+                break;
         }
     }
+    return outcome();
+}
+
+Outcome Session::setReducedMotion(bool on) {
+    if (on != m_reducedMotion) {
+        m_reducedMotion = on;
+        m_drawn = false;
+    }
+    // The readings follow in outcome(): it compares them after every change.
     return outcome();
 }
 
@@ -196,7 +220,8 @@ Rect Session::statusBox() const {
 const std::vector<draw::Step>& Session::steps() const {
     if (!m_drawn) {
         m_drawn = true;
-        m_steps = drawingSteps(m_scene, m_metrics);
+        m_steps = drawingSteps(m_scene, m_metrics, ColourTable::standard(),
+                               shownBackground(m_scene, m_reducedMotion));
         if (!m_status.empty()) {
             const Rect box = statusBox();
             m_steps.push_back(

@@ -20,8 +20,9 @@ namespace u235 {
 /// What a teacher's keys do to the run. Pause holds it (no timer ticks, and the time paused is not
 /// counted); a step, while paused, delivers the next due tick at once and only it; slower and
 /// faster halve and double the pace between an eighth and the normal one. The phases count
-/// their ticks as ever: only the time between them stretches.
-enum class Playback { TogglePause, Step, Slower, Faster };
+/// their ticks as ever: only the time between them stretches. Full screen fills the screen with
+/// the scene, scaled evenly, or returns to the window's own size; leaving it does only that.
+enum class Playback { TogglePause, Step, Slower, Faster, ToggleFullScreen, LeaveFullScreen };
 
 /// A key as a front end receives it, named as the web names keys (KeyboardEvent.key).
 struct KeyPress {
@@ -40,7 +41,8 @@ struct KeyBinding {
 };
 
 /// The teacher's keys: P or K pause and resume, the right arrow and Page Down (what a
-/// presenter's remote sends) step, - and + slow down and speed up.
+/// presenter's remote sends) step, - and + slow down and speed up, F fills the screen and
+/// returns, Escape returns from it.
 std::span<const KeyBinding> teacherKeys();
 
 /// What the key does to the run. Empty for every key but the teacher's, and for any key with
@@ -66,6 +68,9 @@ struct Outcome {
     /// The summary, the picture's text alternative or a nuclide's name changed: the front end
     /// takes readings() anew.
     bool readingsChanged = false;
+    /// F or Escape asked for full screen or for the window's own size: the front end shows
+    /// the program as fullScreen() says.
+    bool fullScreenChanged = false;
 };
 
 /// The program between a front end and the scene: it owns the scene, Form1's handlers, the one
@@ -98,6 +103,20 @@ public:
     /// beside it: a run started while paused waits at its start, and neither Start, Nochmal nor
     /// a new run changes the pause or the pace.
     Outcome playback(Playback command, std::int64_t wallMs);
+    /// Reduced motion, as the system or the teacher asks for it: the burst shows no flash of
+    /// the whole window (shownBackground()), and what a screen reader hears says so; the run
+    /// keeps its phases and their times.
+    bool reducedMotion() const { return m_reducedMotion; }
+    /// The platform asks for reduced motion or no longer does, also in the middle of a run.
+    Outcome setReducedMotion(bool on);
+    /// The program fills the screen, as F asked and the platform last reported.
+    bool fullScreen() const { return m_fullScreen; }
+    /// What the platform shows now; it may leave full screen on its own (a browser's Escape).
+    void setFullScreen(bool on) { m_fullScreen = on; }
+    /// Whether the platform can fill the screen at all (a page in a frame whose host does not
+    /// allow it cannot): where it cannot, F is not a teacher's key but the platform's.
+    void setFullScreenAvailable(bool available) { m_fullScreenAvailable = available; }
+
     /// The German status line while the run is paused or slowed, empty at the normal pace; it
     /// is painted among the steps, in a corner where no element of the scene ever stands.
     const std::string& status() const { return m_status; }
@@ -106,7 +125,7 @@ public:
     static const Font& statusFont();
 
     /// A short German summary of what the scene shows now, for a screen reader.
-    std::string summary() const { return summaryOf(m_scene); }
+    std::string summary() const { return summaryOf(m_scene, m_reducedMotion); }
     /// What a screen reader reads beyond the labels (the summary, the picture's alternative, the
     /// nuclides' names), as the last outcome left it.
     const std::vector<Reading>& readings() const { return m_readings; }
@@ -152,6 +171,10 @@ private:
     std::string m_status;             // the status line as the last outcome left it
     bool m_statusPaused = false;      // the pace the status line was made for
     int m_statusSlowdown = 1;
+    bool m_reducedMotion = false;
+    bool m_fullScreen = false;
+    bool m_fullScreenAvailable = true;
+    bool m_fullScreenAsked = false;   // F or Escape changed it since the last outcome
     std::vector<Reading> m_readings;  // what a screen reader reads, as the last outcome left it
     std::vector<std::string> m_announcements;  // events not yet reported
     const TextMetrics& m_metrics;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <mutex>
 #include <string_view>
+#include <utility>
 
 #include <QAccessibleWidget>
 #include <QHash>
@@ -138,8 +139,11 @@ void send(QAccessible::Id id, QAccessible::Event type,
 
 }  // namespace
 
-SceneAccessibility::SceneAccessibility(QWidget& window, const Scene& scene)
-    : m_window(window), m_scene(scene) {
+SceneAccessibility::SceneAccessibility(QWidget& window, const Scene& scene, Readings readingsNow)
+    : m_window(window), m_scene(scene), m_readingsNow(std::move(readingsNow)) {
+    if (!m_readingsNow) {
+        m_readingsNow = [this] { return readingsOf(m_scene); };
+    }
     static std::once_flag installed;
     std::call_once(installed, [] { QAccessible::installFactory(sceneWindowFactory); });
 
@@ -151,7 +155,7 @@ SceneAccessibility::SceneAccessibility(QWidget& window, const Scene& scene)
                 label->tabIndex);
         }
     }
-    const std::vector<Reading> readings = readingsOf(m_scene);
+    const std::vector<Reading> readings = m_readingsNow();
     // Their number never changes, so the pointers to them hold.
     m_readings.resize(readings.size());
     for (std::size_t i = 0; i < readings.size(); ++i) {
@@ -198,7 +202,7 @@ SceneAccessibility* SceneAccessibility::of(const QObject* window) {
 }
 
 std::vector<SceneAccessibility::Announcement> SceneAccessibility::sceneChanged() {
-    updateReadings(m_readings, readingsOf(m_scene));
+    updateReadings(m_readings, m_readingsNow());
     std::vector<Announcement> announced;
     for (std::size_t i = 0; i < m_labels.size(); ++i) {
         if (m_labels[i] == &m_notice) {
@@ -335,8 +339,10 @@ QAccessibleInterface* SceneAccessibility::childAt(const QPoint& screenPoint) con
 }
 
 QRect SceneAccessibility::screenRect(const Rect& twips) const {
-    const QRect local(qRound(twipsToPixels(twips.left)), qRound(twipsToPixels(twips.top)),
-                      qRound(twipsToPixels(twips.width)), qRound(twipsToPixels(twips.height)));
+    const QRect local(qRound(m_offset.x() + twipsToPixels(twips.left) * m_scale),
+                      qRound(m_offset.y() + twipsToPixels(twips.top) * m_scale),
+                      qRound(twipsToPixels(twips.width) * m_scale),
+                      qRound(twipsToPixels(twips.height) * m_scale));
     return QRect(m_window.mapToGlobal(local.topLeft()), local.size());
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <QAccessible>
+#include <QPointF>
 #include <QRect>
 
+#include "description.h"
 #include "scene.h"
 
 class QAccessibleInterface;
@@ -30,8 +33,12 @@ namespace u235 {
 /// direct children by the object name of their CommandButton.
 class SceneAccessibility {
 public:
-    /// Serves window, reading the labels and buttons of scene, which must outlive this object.
-    SceneAccessibility(QWidget& window, const Scene& scene);
+    /// What the core says beyond the labels as it is now.
+    using Readings = std::function<std::vector<Reading>()>;
+
+    /// Serves window, reading the labels and buttons of scene, which must outlive this object,
+    /// and the readings as `readingsNow` gives them (by default those of the scene as it is).
+    SceneAccessibility(QWidget& window, const Scene& scene, Readings readingsNow = {});
     ~SceneAccessibility();
     SceneAccessibility(const SceneAccessibility&) = delete;
     SceneAccessibility& operator=(const SceneAccessibility&) = delete;
@@ -87,6 +94,13 @@ public:
     /// A rectangle in twips of the window's client area, in screen pixels.
     QRect screenRect(const Rect& twips) const;
 
+    /// Where the window shows the scene: scaled by `scale` from its top-left corner at `offset`
+    /// (logical pixels), as in full screen.
+    void setPlacement(double scale, QPointF offset) {
+        m_scale = scale;
+        m_offset = offset;
+    }
+
 private:
     // What a screen reader was last told about one label. The caption is the one it showed when
     // it was last visible, as a screen reader may have read and kept it; none before it was ever
@@ -102,6 +116,9 @@ private:
 
     QWidget& m_window;
     const Scene& m_scene;
+    Readings m_readingsNow;
+    double m_scale = 1.0;
+    QPointF m_offset;
     // What the core says beyond the labels, as labels of their own.
     std::vector<Label> m_readings;
     // The status line and the notification, read as labels after all of the scene's.

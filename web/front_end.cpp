@@ -180,6 +180,16 @@ public:
         return outcome.has_value();
     }
 
+    /// The browser asks for reduced motion (prefers-reduced-motion), or no longer does.
+    void reducedMotion(bool on) { carryOut(m_session.setReducedMotion(on)); }
+
+    /// The page fills the screen or not, and whether the browser lets it at all (a frame's
+    /// host may not): F is the teacher's key only where it can.
+    void fullScreen(bool shown, bool available) {
+        m_session.setFullScreen(shown);
+        m_session.setFullScreenAvailable(available);
+    }
+
     /// The number of the button that takes the focus when the page opens, or -1 for none.
     int openingFocus() const {
         const std::optional<ButtonId> button = u235::openingFocus(m_session.scene());
@@ -254,6 +264,9 @@ private:
         // After the scene's changes, as the desktop tells them.
         for (const std::string& said : outcome.announcements) {
             page::controls::announce({.text = said.c_str()});
+        }
+        if (outcome.fullScreenChanged) {
+            page::controls::fullScreen({.on = m_session.fullScreen()});
         }
         if (outcome.statusChanged) {
             const Rect r = m_session.statusBox();
@@ -363,6 +376,14 @@ EMSCRIPTEN_KEEPALIVE void u235_click(int button, double ms) {
 
 EMSCRIPTEN_KEEPALIVE int u235_key(const char* key, double ms, int command, int repeat) {
     return u235::frontEnd().key(key, ms, command != 0, repeat != 0) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void u235_reduced_motion(int on) {
+    u235::frontEnd().reducedMotion(on != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void u235_full_screen(int shown, int available) {
+    u235::frontEnd().fullScreen(shown != 0, available != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE int u235_opening_focus() {

@@ -128,6 +128,8 @@ U235_PAGE_CALL(void, controls, reading, (text, id), (text, role), (text, text), 
 U235_PAGE_CALL(void, controls, announce, (text, text))
 U235_PAGE_CALL(void, controls, status, (text, text), (number, left), (number, top), (number, width),
                (number, height), (number, pixels))
+// F asked to fill the screen (on) or to leave it.
+U235_PAGE_CALL(void, controls, fullScreen, (flag, on))
 
 // How the run ends (page_start.js).
 U235_PAGE_CALL(void, notices, ended)

@@ -175,6 +175,36 @@ function createControls({font, onFirstPaint}) {
     },
   };
 
+  // F asked the page to fill the screen or to leave it; the browser may refuse (no key press
+  // behind it, say) and then reports nothing, and the page stays as it is.
+  calls.fullScreen = ({ on }) => {
+    const asked = on ? document.documentElement.requestFullscreen() :
+      document.exitFullscreen();
+    asked.catch(() => tellFullScreen());
+  };
+
+  // What the browser shows: full screen or not (it leaves it on Escape by itself), and whether
+  // it can at all, which a frame's host decides.
+  function tellFullScreen() {
+    if (core && !ended) {
+      core._u235_full_screen(document.fullscreenElement ? 1 : 0,
+                             document.fullscreenEnabled ? 1 : 0);
+    }
+  }
+
+  // The system's "reduce motion", also when it changes during a run.
+  function watchReducedMotion() {
+    const query = matchMedia('(prefers-reduced-motion: reduce)');
+    const tell = () => {
+      if (core && !ended) {
+        core._u235_reduced_motion(query.matches ? 1 : 0);
+        requestFrame();
+      }
+    };
+    tell();
+    query.addEventListener('change', tell);
+  }
+
   // No more frames, sleeps, clicks or keys: the program ended, or could not start.
   function stop() {
     ended = true;
@@ -361,6 +391,9 @@ function createControls({font, onFirstPaint}) {
     });
     watchPixelRatio();
     watchPrinting();
+    watchReducedMotion();
+    tellFullScreen();
+    document.addEventListener('fullscreenchange', tellFullScreen);
     takeOpeningFocus();
     requestFrame();
   }
