@@ -35,13 +35,21 @@ struct KeyPress {
 
 /// One of the teacher's keys and what it does.
 struct KeyBinding {
+    /// As the web names the key (KeyboardEvent.key); a letter stands for itself in either case,
+    /// so that Shift and Caps Lock do not matter.
     std::string_view key;
     Playback playback;
+    /// The key as the status line, the manual pages and the README name it, in German.
+    std::string_view label;
 };
 
-/// The teacher's keys: P or K pause and resume, the right arrow and Page Down (what a
-/// presenter's remote sends) step, - and + slow down and speed up.
+/// The teacher's keys, the one list of them: P or K pause and resume, the right arrow and Page
+/// Down (what a presenter's remote sends) step, - and + slow down and speed up. The build writes
+/// them into the manual pages and the README's table is checked against them.
 std::span<const KeyBinding> teacherKeys();
+
+/// The label of the first key that does the command: the one the status line names.
+std::string_view keyLabel(Playback playback);
 
 /// What the key does to the run. Empty for every key but the teacher's, and for any key with
 /// Ctrl, Alt or Meta: those keep their meaning (Ctrl+P prints).

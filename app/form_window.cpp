@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "focus_frame_style.h"
+#include "key_names.h"
 #include "runtime.h"
 
 namespace u235 {
@@ -116,24 +117,10 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool FormWindow::playbackKey(const QKeyEvent& key) {
-    // The keys named as the web names them; the text names every other key, as the layout
-    // makes it (+ with Shift, or on the keypad).
-    std::string name;
-    switch (key.key()) {
-        case Qt::Key_Right:
-            name = "ArrowRight";
-            break;
-        case Qt::Key_PageDown:
-            name = "PageDown";
-            break;
-        default:
-            name = key.text().toStdString();
-            break;
-    }
     const bool command =
         (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
     const std::optional<Outcome> outcome =
-        m_session.key(KeyPress{name, command, key.isAutoRepeat()}, now());
+        m_session.key(KeyPress{webKeyName(key), command, key.isAutoRepeat()}, now());
     if (outcome) {
         carryOut(*outcome);
     }
