@@ -73,8 +73,8 @@ TEST(SceneFontFace, TheDesignedFaceNameResolvesToTheEmbeddedFace) {
     EXPECT_EQ(QFontInfo(QFont(QStringLiteral("MS Sans Serif"))).family(), "Liberation Sans");
 }
 
-// The embedded faces are cut to Latin-1 and the characters of every text the core shows in a run,
-// as the build collected them: each must still be there, in both faces, or Qt would draw it from
+// The embedded faces are cut to Latin-1 and the characters of every text the core shows, as the
+// build collected them: each must still be there, in both faces, or Qt would draw it from
 // another face.
 TEST(SceneFontFace, TheEmbeddedFacesHoldEveryCharacterTheCoreShowsAndLatin1) {
     QFile facts(QStringLiteral(U235_CORE_FACTS));
@@ -85,8 +85,11 @@ TEST(SceneFontFace, TheEmbeddedFacesHoldEveryCharacterTheCoreShowsAndLatin1) {
     for (const auto& text : shown) {
         characters += text.toString();
     }
-    for (char32_t c = 0x20; c <= 0xFF; ++c) {
-        if (c < 0x7F || c >= 0xA0) {
+    // And every character of the ranges they were cut to, as U+0020-007E.
+    for (const QString& range : QStringLiteral(U235_FACE_UNICODES).split(u',')) {
+        const QStringList ends = range.mid(2).split(u'-');
+        ASSERT_EQ(ends.size(), 2) << range.toStdString();
+        for (char32_t c = ends[0].toUInt(nullptr, 16); c <= ends[1].toUInt(nullptr, 16); ++c) {
             characters += QString::fromUcs4(&c, 1);
         }
     }
