@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "animation.h"
@@ -145,6 +146,19 @@ private:
     Outcome outcome();
     std::string statusNow() const;
 
+    // The scene is the session's from its construction on, changed in place by the handlers
+    // alone: what the session keeps by the scene's revision (the controls and readings last
+    // published, the steps last painted) would go stale under a scene assigned over it, so no
+    // assignment compiles.
+    class OwnScene : public Scene {
+    public:
+        explicit OwnScene(Scene scene) : Scene(std::move(scene)) {}
+        OwnScene(const OwnScene&) = delete;
+        OwnScene& operator=(const OwnScene&) = delete;
+        OwnScene& operator=(const Scene&) = delete;
+        OwnScene& operator=(Scene&&) = delete;
+    };
+
     struct Painted {
         std::vector<draw::Step> steps;
         DeviceScale scale;
@@ -152,7 +166,7 @@ private:
         std::uint64_t revision = 0;  // of m_drawing when the steps were painted
     };
 
-    Scene m_scene;
+    OwnScene m_scene;
     Animation m_animation;
     Clock m_clock;
     int m_handled = 0;
