@@ -30,7 +30,6 @@ std::vector<ButtonId> tabOrder(const Scene& scene) {
         const auto* b = scene.find<CommandButton>(elementOf(button));
         return b ? int{b->tabIndex} : std::numeric_limits<int>::max();
     };
-    // Emscripten's standard library has no std::ranges algorithms.
     std::stable_sort(order.begin(), order.end(),
                      [&](ButtonId a, ButtonId b) { return tabIndex(a) < tabIndex(b); });
     return order;

@@ -121,7 +121,6 @@ std::string nuclideReading(const Scene& scene, const NuclideLabels& labels) {
 }
 
 bool isNuclideLabel(std::string_view labelName) {
-    // No ranges algorithms: the browser's libc++ lacks them.
     return std::any_of(kNuclides.begin(), kNuclides.end(), [&](const NuclideSymbol& n) {
         return n.labels.mass == labelName || n.labels.atomic == labelName ||
                n.labels.symbol == labelName;
