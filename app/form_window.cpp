@@ -21,11 +21,6 @@ namespace u235 {
 
 namespace {
 
-QRect pixelRect(const Rect& twips) {
-    return QRect(qRound(twipsToPixels(twips.left)), qRound(twipsToPixels(twips.top)),
-                 qRound(twipsToPixels(twips.width)), qRound(twipsToPixels(twips.height)));
-}
-
 // Platforms where nobody can see or click a message box.
 bool nobodyWatches() {
     const QString platform = QGuiApplication::platformName();

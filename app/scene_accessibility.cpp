@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include "description.h"
+#include "scene_painter.h"
 
 namespace u235 {
 
@@ -335,8 +336,7 @@ QAccessibleInterface* SceneAccessibility::childAt(const QPoint& screenPoint) con
 }
 
 QRect SceneAccessibility::screenRect(const Rect& twips) const {
-    const QRect local(qRound(twipsToPixels(twips.left)), qRound(twipsToPixels(twips.top)),
-                      qRound(twipsToPixels(twips.width)), qRound(twipsToPixels(twips.height)));
+    const QRect local = pixelRect(twips);
     return QRect(m_window.mapToGlobal(local.topLeft()), local.size());
 }
 

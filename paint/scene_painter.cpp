@@ -119,6 +119,12 @@ QFont sceneFontInTwips(const Font& font) {
     return sceneFont(font, kTwipsPerPoint);
 }
 
+QRect pixelRect(const Rect& twips) {
+    const Rect pixels = twipsToPixels(twips);
+    return QRect(qRound(pixels.left), qRound(pixels.top), qRound(pixels.width),
+                 qRound(pixels.height));
+}
+
 QFont sceneFontInPixels(const Font& font) {
     return sceneFont(font, kPixelsPerPoint);
 }

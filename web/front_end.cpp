@@ -266,9 +266,8 @@ private:
             u235js_announce(said.c_str());
         }
         if (outcome.statusChanged) {
-            const Rect r = m_session.statusBox();
-            u235js_status(m_session.status().c_str(), twipsToPixels(r.left), twipsToPixels(r.top),
-                          twipsToPixels(r.width), twipsToPixels(r.height),
+            const Rect r = twipsToPixels(m_session.statusBox());
+            u235js_status(m_session.status().c_str(), r.left, r.top, r.width, r.height,
                           m_session.statusFont().size * kPixelsPerPoint);
         }
     }
@@ -296,24 +295,21 @@ private:
 
     void publishReadings() const {
         for (const Reading& r : m_session.readings()) {
-            u235js_reading(r.id.c_str(), roleName(r.role), r.text.c_str(),
-                           twipsToPixels(r.box.left), twipsToPixels(r.box.top),
-                           twipsToPixels(r.box.width), twipsToPixels(r.box.height), r.shown,
-                           r.order);
+            const Rect box = twipsToPixels(r.box);
+            u235js_reading(r.id.c_str(), roleName(r.role), r.text.c_str(), box.left, box.top,
+                           box.width, box.height, r.shown, r.order);
         }
     }
 
     static void publish(const Element& element) {
         if (const auto* b = std::get_if<CommandButton>(&element)) {
-            const Rect& r = b->rect;
+            const Rect r = twipsToPixels(b->rect);
             u235js_button(static_cast<int>(*buttonNamed(b->name)), b->name.c_str(),
-                          b->caption.c_str(), twipsToPixels(r.left), twipsToPixels(r.top),
-                          twipsToPixels(r.width), twipsToPixels(r.height), b->enabled, b->tabIndex,
-                          b->font.size * kPixelsPerPoint, b->font.bold);
+                          b->caption.c_str(), r.left, r.top, r.width, r.height, b->enabled,
+                          b->tabIndex, b->font.size * kPixelsPerPoint, b->font.bold);
         } else if (const auto* l = std::get_if<Label>(&element)) {
-            const Rect& r = l->rect;
-            u235js_label(l->name.c_str(), l->caption.c_str(), twipsToPixels(r.left),
-                         twipsToPixels(r.top), twipsToPixels(r.width), twipsToPixels(r.height),
+            const Rect r = twipsToPixels(l->rect);
+            u235js_label(l->name.c_str(), l->caption.c_str(), r.left, r.top, r.width, r.height,
                          l->visible, l->tabIndex, l->font.size * kPixelsPerPoint, l->font.bold,
                          l->font.underline, readingOf(*l));
         }
