@@ -3,8 +3,8 @@
 // whole run and after any of the teacher's keys (captions of the buttons and labels, as each
 // handler sets them, every status line, and what a screen reader is told: the summary, the names,
 // the picture's alternative and each announcement), which the faces must hold; the teacher's keys,
-// for the manual pages; and the focus frame's width and inset, for the page's style. It never
-// reaches the page itself.
+// for the manual pages; and the focus frame's width, inset and colour, for the page's style. It
+// never reaches the page itself.
 #include <algorithm>
 #include <cstdint>
 #include <iostream>
@@ -161,6 +161,9 @@ int main() {
         separator = ", ";
     }
     std::cout << "], \"focusFrame\": {\"width\": " << u235::FocusFrame::kWidth
-              << ", \"inset\": " << u235::FocusFrame::kInset << "}}\n";
+              << ", \"inset\": " << u235::FocusFrame::kInset << ", \"colour\": [";
+    const u235::Rgb colour = u235::FocusFrame::colour();
+    std::cout << int{colour.red} << ", " << int{colour.green} << ", " << int{colour.blue}
+              << "]}}\n";
     return 0;
 }
