@@ -36,7 +36,8 @@ FormWindow::FormWindow(Scene scene, QImage burst, WallClock wallClock, QWidget* 
       m_wallClock(std::move(wallClock)) {
     m_started.start();
     // Before anything here can make a screen reader ask for the window.
-    m_accessibility = std::make_unique<SceneAccessibility>(*this, m_session.scene());
+    m_accessibility =
+        std::make_unique<SceneAccessibility>(*this, m_session.scene(), m_session.readings());
     // The window owns the style; a button left without it falls back to the application's.
     m_buttonStyle = new FocusFrameStyle;
     m_buttonStyle->setParent(this);
@@ -180,7 +181,7 @@ void FormWindow::carryOut(const Outcome& outcome) {
     // moved a shape changed none of them.
     if (!outcome.changedControls.empty() || outcome.readingsChanged || outcome.statusChanged ||
         !outcome.announcements.empty()) {
-        m_accessibility->sceneChanged();
+        m_accessibility->sceneChanged(m_session.readings());
     }
     if (outcome.handled > 0) {
         emit handlerFinished();

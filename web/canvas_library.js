@@ -4,17 +4,17 @@ mergeInto(LibraryManager.library, {
   u235js_form: function (caption, width, height) {
     Module.page.form(UTF8ToString(caption), width, height);
   },
-  u235js_button: function (index, name, caption, left, top, width, height, enabled, tabIndex,
+  u235js_button: function (index, name, caption, left, top, width, height, enabled, order,
                            pixels, bold) {
     Module.page.button(index, UTF8ToString(name), UTF8ToString(caption),
                        {left: left, top: top, width: width, height: height},
-                       enabled !== 0, tabIndex, pixels, bold !== 0);
+                       enabled !== 0, order, pixels, bold !== 0);
   },
-  u235js_label: function (name, caption, left, top, width, height, visible, tabIndex, pixels, bold,
+  u235js_label: function (name, caption, left, top, width, height, visible, order, pixels, bold,
                           underline, reading) {
     Module.page.label(UTF8ToString(name), UTF8ToString(caption),
                       {left: left, top: top, width: width, height: height},
-                      visible !== 0, tabIndex, pixels, bold !== 0, underline !== 0,
+                      visible !== 0, order, pixels, bold !== 0, underline !== 0,
                       UTF8ToString(reading));
   },
   u235js_reading: function (id, role, text, left, top, width, height, shown, order) {
@@ -25,9 +25,9 @@ mergeInto(LibraryManager.library, {
   u235js_announce: function (text) {
     Module.page.announce(UTF8ToString(text));
   },
-  u235js_status: function (text, left, top, width, height, pixels) {
+  u235js_status: function (text, left, top, width, height, pixels, order) {
     Module.page.status(UTF8ToString(text), {left: left, top: top, width: width, height: height},
-                       pixels);
+                       pixels, order);
   },
   u235js_ended: function () {
     Module.page.ended();

@@ -3,6 +3,7 @@
 // session reports through the functions of canvas_library.js. Every number the page needs (the
 // client size, the scale of twips to device pixels, font sizes, the pixels of the mask pen) comes
 // from here; nothing of the scene, its handlers or its timing is decided on either side.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -30,15 +31,15 @@
 extern "C" {
 void u235js_form(const char* caption, double width, double height);
 void u235js_button(int index, const char* name, const char* caption, double left, double top,
-                   double width, double height, int enabled, int tabIndex, double pixels, int bold);
+                   double width, double height, int enabled, int order, double pixels, int bold);
 void u235js_label(const char* name, const char* caption, double left, double top, double width,
-                  double height, int visible, int tabIndex, double pixels, int bold, int underline,
+                  double height, int visible, int order, double pixels, int bold, int underline,
                   const char* reading);
 void u235js_reading(const char* id, const char* role, const char* text, double left, double top,
-                    double width, double height, int shown, double order);
+                    double width, double height, int shown, int order);
 void u235js_announce(const char* text);
 void u235js_status(const char* text, double left, double top, double width, double height,
-                   double pixels);
+                   double pixels, int order);
 void u235js_ended();
 void u235js_fatal(const char* message);
 double u235js_advance(const char* text, int length, double size, int bold);
@@ -160,7 +161,9 @@ private:
 
 class FrontEnd {
 public:
-    FrontEnd() : m_session(startingScene(), m_metrics) {}
+    FrontEnd()
+        : m_session(startingScene(), m_metrics),
+          m_readingOrder(readingOrder(m_session.scene(), m_session.readings())) {}
 
     /// Tells the page the window's title and size, its buttons and its texts as the scene table
     /// has them.
@@ -268,7 +271,7 @@ private:
         if (outcome.statusChanged) {
             const Rect r = twipsToPixels(m_session.statusBox());
             u235js_status(m_session.status().c_str(), r.left, r.top, r.width, r.height,
-                          m_session.statusFont().size * kPixelsPerPoint);
+                          m_session.statusFont().size * kPixelsPerPoint, placeOf(kStatusLine));
         }
     }
 
@@ -297,26 +300,33 @@ private:
         for (const Reading& r : m_session.readings()) {
             const Rect box = twipsToPixels(r.box);
             u235js_reading(r.id.c_str(), roleName(r.role), r.text.c_str(), box.left, box.top,
-                           box.width, box.height, r.shown, r.order);
+                           box.width, box.height, r.shown, placeOf(r.id));
         }
     }
 
-    static void publish(const Element& element) {
+    // Where the name stands in the core's reading order, which the page follows.
+    int placeOf(std::string_view name) const {
+        const auto it = std::find(m_readingOrder.begin(), m_readingOrder.end(), name);
+        return static_cast<int>(it - m_readingOrder.begin());
+    }
+
+    void publish(const Element& element) const {
         if (const auto* b = std::get_if<CommandButton>(&element)) {
             const Rect r = twipsToPixels(b->rect);
             u235js_button(static_cast<int>(*buttonNamed(b->name)), b->name.c_str(),
                           b->caption.c_str(), r.left, r.top, r.width, r.height, b->enabled,
-                          b->tabIndex, b->font.size * kPixelsPerPoint, b->font.bold);
+                          placeOf(b->name), b->font.size * kPixelsPerPoint, b->font.bold);
         } else if (const auto* l = std::get_if<Label>(&element)) {
             const Rect r = twipsToPixels(l->rect);
             u235js_label(l->name.c_str(), l->caption.c_str(), r.left, r.top, r.width, r.height,
-                         l->visible, l->tabIndex, l->font.size * kPixelsPerPoint, l->font.bold,
+                         l->visible, placeOf(l->name), l->font.size * kPixelsPerPoint, l->font.bold,
                          l->font.underline, readingOf(*l));
         }
     }
 
     PageTextMetrics m_metrics;  // before the session, which measures with it
     Session m_session;
+    std::vector<std::string> m_readingOrder;
     DeviceScale m_scale;
     PixelRect m_device;
     bool m_printing = false;
