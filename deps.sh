@@ -10,7 +10,8 @@ u235_packages_build=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools l
 u235_packages_test=(clang-format clang-tidy libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
                     x11-apps x11-utils imagemagick dbus-daemon at-spi2-core python3-pyatspi
                     desktop-file-utils appstream dpkg-dev file libx11-dev libxdamage-dev valgrind reuse
-                    lintian shellcheck pyflakes3)
+                    lintian shellcheck pyflakes3 libglib2.0-bin)
+# libglib2.0-bin compiles the GNOME setting the window test reads (glib-compile-schemas).
 # bench/measure_run.sh splits the window's CPU by library with perf.
 u235_packages_bench=(linux-perf)
 
@@ -32,10 +33,16 @@ u235_install() {
 }
 
 # The browser edition: emscripten compiles the core, fonttools (with brotli for WOFF2) cuts the
-# faces and libjpeg-turbo-progs re-encodes the picture; its tests drive Debian's Chromium and
-# Firefox ESR, and poppler-utils rasterises the page printed to PDF.
-u235_packages_web=(cmake make emscripten fonttools python3-brotli libjpeg-turbo-progs fonts-liberation2)
-u235_packages_web_test=(chromium firefox-esr poppler-utils)
+# faces, libjpeg-turbo-progs re-encodes the picture and librsvg2-bin renders the served edition's
+# icons; its tests drive Debian's Chromium, Firefox ESR and WebKitGTK (webkit2gtk-driver:
+# WebKitWebDriver and MiniBrowser, in Xvfb), and poppler-utils rasterises the page printed to PDF.
+u235_packages_web=(cmake make emscripten fonttools python3-brotli libjpeg-turbo-progs fonts-liberation2
+                   librsvg2-bin)
+u235_packages_web_test=(chromium firefox-esr webkit2gtk-driver xvfb poppler-utils)
+
+# A release (packaging/release.sh): dpkg-shlibdeps names the package's dependencies, and the
+# commit's time is git's.
+u235_packages_release=(dpkg-dev git)
 
 # npm for the browser edition's tests. A nodejs from outside Debian (nodesource's) brings its own
 # npm and conflicts with Debian's, which would replace that nodejs by an older one: Debian's npm

@@ -1,20 +1,29 @@
 #!/usr/bin/env bash
-# Builds a release build of u235 and starts it; with --web, builds the browser edition instead.
+# Builds a release build of u235 and starts it. With --web, builds the browser edition instead;
+# with --release, writes a release into dist/ (packaging/release.sh says what it holds).
 set -euo pipefail
 cd "$(dirname "$0")"
 . ./deps.sh
-if [ "${1:-}" = "--web" ]; then
-    # The browser edition: one self-contained page to open in any browser; nothing is started.
+case "${1:-}" in
+--web)
+    # The browser edition: one self-contained page to open in any browser, and the same page in
+    # a folder to serve (site/); nothing is started.
     u235_install "${u235_packages_web[@]}"
     web/build.sh build/web
     echo "$PWD/build/web/u235.html"
+    echo "$PWD/build/web/site/"
     exit 0
-fi
+    ;;
+--release)
+    u235_install "${u235_packages_build[@]}" "${u235_packages_web[@]}" "${u235_packages_release[@]}"
+    exec packaging/release.sh dist
+    ;;
+esac
 u235_install "${u235_packages_build[@]}"
-cmake --preset release -DU235_BUILD_TESTS=OFF -DU235_BUILD_BENCH=OFF >/dev/null
-cmake --build --preset release -j"$(nproc)"
+cmake --preset app >/dev/null
+cmake --build --preset app -j"$(nproc)"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "No display found: run it in a virtual one with  xvfb-run -a build/release/app/u235"
+    echo "No display found: run it in a virtual one with  xvfb-run -a build/app/app/u235"
     exit 1
 fi
-exec build/release/app/u235
+exec build/app/app/u235

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Builds u235 with its tests and runs every test, the real-window ones included, with ctest: once
-# in the release build, then once more in the debug build under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Builds u235 with its tests and runs every test, the real-window ones, the browser edition's and
+# the release's included, with ctest: once in the release build (preset release), then once more
+# in the debug build under AddressSanitizer and UndefinedBehaviorSanitizer (preset debug).
 set -euo pipefail
 cd "$(dirname "$0")"
 . ./deps.sh
 u235_install "${u235_packages_build[@]}" "${u235_packages_test[@]}" "${u235_packages_web[@]}" \
-    "${u235_packages_web_test[@]}"
+    "${u235_packages_web_test[@]}" "${u235_packages_release[@]}"
 u235_install_npm
-cmake --preset release -DU235_BUILD_TESTS=ON -DU235_BUILD_BENCH=ON >/dev/null
+cmake --preset release >/dev/null
 cmake --build --preset release -j"$(nproc)"
 ctest --preset release -j"$(nproc)"
 
@@ -18,6 +18,6 @@ ctest --preset release -j"$(nproc)"
 # (which library that is depends on what else the machine has installed). Without the
 # interception LeakSanitizer still scans dynamic TLS, through glibc's own thread vector, which is
 # a heap block reachable from the thread's static TLS; no leak is hidden.
-cmake --preset debug -DU235_BUILD_TESTS=ON -DU235_BUILD_BENCH=OFF -DU235_WEB_TESTS=OFF >/dev/null
+cmake --preset debug >/dev/null
 cmake --build --preset debug -j"$(nproc)"
 ctest --preset debug -j"$(nproc)"

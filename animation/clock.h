@@ -57,10 +57,6 @@ public:
 
     /// Clicks the button at the current time; returns false, raising nothing, while it is disabled.
     bool click(ButtonId button);
-    /// Clicks Command1 ("Start" / "Nochmal").
-    bool clickCommand1() { return click(ButtonId::Command1); }
-    /// Clicks Command2 ("Ende").
-    bool clickCommand2() { return click(ButtonId::Command2); }
 
     /// Lets ms of the run's time pass, delivering every tick that falls due meanwhile in order.
     void advance(std::int64_t ms);

@@ -34,6 +34,23 @@ constexpr std::array<ChemicalElement, 3> kElementNames{{
     {"Ba", "Barium"},
 }};
 
+// The burst's background where reduced motion is asked for: a tenth of its magenta over white.
+constexpr Colour kCalmFlash = rgb(255, 230, 255);
+
+// What the background looks like in the burst, as the summary and the burst's event say it.
+std::string_view burstBackground(const Scene& scene, bool reducedMotion, bool event) {
+    const Colour shown = shownBackground(scene, reducedMotion);
+    if (shown == colours::kMagenta) {
+        return event ? ", der Hintergrund blitzt magenta auf"
+                     : ", und der ganze Hintergrund leuchtet magenta";
+    }
+    if (shown == kCalmFlash) {
+        return event ? ", der Hintergrund färbt sich zart rosa"
+                     : ", und der Hintergrund ist zart rosa getönt";
+    }
+    return {};
+}
+
 // Between the title (TabIndex 0) and the next label: the summary, then the picture.
 constexpr double kSummaryOrder = 0.25;
 constexpr double kPictureOrder = 0.5;
@@ -129,10 +146,15 @@ bool isNuclideLabel(std::string_view labelName) {
     });
 }
 
-std::vector<Reading> readingsOf(const Scene& scene) {
+Colour shownBackground(const Scene& scene, bool reducedMotion) {
+    const Colour set = scene.form().backColor;
+    return reducedMotion && set == colours::kMagenta ? kCalmFlash : set;
+}
+
+std::vector<Reading> readingsOf(const Scene& scene, bool reducedMotion) {
     const Form& form = scene.form();
     std::vector<Reading> readings;
-    readings.push_back({"Summary", ReadingRole::Summary, summaryOf(scene),
+    readings.push_back({"Summary", ReadingRole::Summary, summaryOf(scene, reducedMotion),
                         Rect{0, 0, form.clientWidth, form.clientHeight}, true, kSummaryOrder, 0});
     if (const auto* image = scene.find<Image>(names::Image1)) {
         // What the burst picture shows, for as long as it is shown.
@@ -178,7 +200,7 @@ std::vector<std::string> readingOrder(const Scene& scene, const std::vector<Read
     return order;
 }
 
-std::string summaryOf(const Scene& scene) {
+std::string summaryOf(const Scene& scene, bool reducedMotion) {
     const std::string nucleus = nuclideName(scene, kNucleus);
     switch (stageOf(scene)) {
         case Stage::BeforeStart:
@@ -198,9 +220,7 @@ std::string summaryOf(const Scene& scene) {
             return std::string(
                        "Der Kern ist zerplatzt. Wo er war, steht das Bild einer "
                        "Explosionswolke") +
-                   (scene.form().backColor == colours::kMagenta
-                        ? ", und der ganze Hintergrund leuchtet magenta."
-                        : ".");
+                   std::string(burstBackground(scene, reducedMotion, false)) + ".";
         case Stage::Flight:
             return "Aus der Explosionswolke fliegen zwei Spaltprodukte und drei schnelle Neutronen "
                    "auseinander: ein oranger Kern nach oben, ein hellroter nach unten, die "
@@ -216,7 +236,8 @@ std::string summaryOf(const Scene& scene) {
     return {};
 }
 
-std::optional<std::string> eventText(const Scene& scene, Stage before, bool started) {
+std::optional<std::string> eventText(const Scene& scene, Stage before, bool started,
+                                     bool reducedMotion) {
     const Stage now = stageOf(scene);
     if (started && now == Stage::Approach) {
         return "Start: Das Neutron gleitet los, auf den " + nuclideName(scene, kNucleus) +
@@ -231,8 +252,8 @@ std::optional<std::string> eventText(const Scene& scene, Stage before, bool star
                    nuclideName(scene, kNucleus) + ", größer und hellrot." +
                    newText(scene, names::Label13, " Rechts daneben steht ein neuer Text.");
         case Stage::Burst:
-            return "Der Kern zerplatzt: Eine Explosionswolke erscheint, der Hintergrund blitzt "
-                   "magenta auf.";
+            return "Der Kern zerplatzt: Eine Explosionswolke erscheint" +
+                   std::string(burstBackground(scene, reducedMotion, true)) + ".";
         case Stage::Rest:
             return "Auseinandergeflogen: oben der " + nuclideName(scene, kUpperFragment) +
                    "-Kern, unten der " + nuclideName(scene, kLowerFragment) +

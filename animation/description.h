@@ -54,8 +54,14 @@ struct Reading {
     friend bool operator==(const Reading&, const Reading&) = default;
 };
 
-/// Everything the scene offers a screen reader beyond its labels, in reading order.
-std::vector<Reading> readingsOf(const Scene& scene);
+/// The colour a pupil sees behind the scene: Form1's BackColor as the handlers set it, except
+/// that where reduced motion is asked for, the burst's magenta is shown as a pale tint of it,
+/// light enough to be no flash (relative luminance above 0.8).
+Colour shownBackground(const Scene& scene, bool reducedMotion);
+
+/// Everything the scene offers a screen reader beyond its labels, in reading order; with
+/// reducedMotion, as the scene is shown then.
+std::vector<Reading> readingsOf(const Scene& scene, bool reducedMotion = false);
 
 /// The name under which the teacher's status line stands in the reading order.
 inline constexpr std::string_view kStatusLine = "Status";
@@ -70,11 +76,12 @@ std::vector<std::string> readingOrder(const Scene& scene, const std::vector<Read
 inline constexpr ElementName kTitleLabel = names::Label1;
 
 /// A short German summary of what the scene shows now.
-std::string summaryOf(const Scene& scene);
+std::string summaryOf(const Scene& scene, bool reducedMotion = false);
 
 /// What a sighted pupil just saw happen, in German, when a handler took the scene from the stage
 /// `before` to the scene's stage now; `started` when it was the Start handler, which begins a run
 /// even where the stage stays the same (Nochmal during the approach). Empty for a plain tick.
-std::optional<std::string> eventText(const Scene& scene, Stage before, bool started);
+std::optional<std::string> eventText(const Scene& scene, Stage before, bool started,
+                                     bool reducedMotion = false);
 
 }  // namespace u235

@@ -36,13 +36,15 @@ bool sameKey(std::string_view binding, std::string_view pressed) {
 }  // namespace
 
 std::span<const KeyBinding> teacherKeys() {
-    static constexpr std::array<KeyBinding, 6> kBindings{{
+    static constexpr std::array<KeyBinding, 8> kBindings{{
         {"p", Playback::TogglePause, "P"},
         {"k", Playback::TogglePause, "K"},
         {"ArrowRight", Playback::Step, "→"},
         {"PageDown", Playback::Step, "Bild ab"},
         {"-", Playback::Slower, "-"},
         {"+", Playback::Faster, "+"},
+        {"f", Playback::ToggleFullScreen, "F"},
+        {"Escape", Playback::LeaveFullScreen, "Esc"},
     }};
     return kBindings;
 }
@@ -72,10 +74,9 @@ Session::Session(Scene scene, const TextMetrics& metrics)
     : m_scene(std::move(scene)),
       m_animation(m_scene, *this),
       m_clock(m_scene, [this](EventSource event) { dispatch(event); }),
-      m_published(m_scene.revision()),
       m_controls(m_scene.elements()),
       m_readings(readingsOf(m_scene)),
-      m_drawing(metrics) {}
+      m_metrics(metrics) {}
 
 Session::~Session() = default;
 
@@ -87,7 +88,6 @@ void Session::dispatch(EventSource event) {
     ++m_handled;
     // What a pupil sees happen is told from what the handler did to the scene.
     const Stage before = stageOf(m_scene);
-    const std::uint64_t revision = m_scene.revision();
     try {
         m_animation.handle(event);
     } catch (const FatalError& error) {
@@ -95,12 +95,8 @@ void Session::dispatch(EventSource event) {
         m_fatal = error.what();
         return;
     }
-    if (m_scene.revision() == revision) {
-        // It only moved shapes: a plain tick, nothing to tell.
-        return;
-    }
     if (std::optional<std::string> said =
-            eventText(m_scene, before, event == EventSource::Command1)) {
+            eventText(m_scene, before, event == EventSource::Command1, m_reducedMotion)) {
         m_announcements.push_back(std::move(*said));
     }
 }
@@ -131,12 +127,10 @@ Outcome Session::outcome() {
             result.statusChanged = true;
         }
     }
+    result.fullScreenChanged = std::exchange(m_fullScreenAsked, false);
     result.announcements = std::exchange(m_announcements, {});
-    if (m_scene.revision() == m_published) {
-        return result;
-    }
-    m_published = m_scene.revision();
-    if (std::vector<Reading> readings = readingsOf(m_scene); readings != m_readings) {
+    if (std::vector<Reading> readings = readingsOf(m_scene, m_reducedMotion);
+        readings != m_readings) {
         m_readings = std::move(readings);
         result.readingsChanged = true;
     }
@@ -170,7 +164,9 @@ Outcome Session::advanceTo(std::int64_t wallMs) {
 
 std::optional<Outcome> Session::key(const KeyPress& key, std::int64_t wallMs) {
     const std::optional<Playback> playback = playbackForKey(key);
-    if (!playback) {
+    // Escape is the platform's but in full screen, F the platform's where it has none.
+    if (!playback || (*playback == Playback::LeaveFullScreen && !m_fullScreen) ||
+        (*playback == Playback::ToggleFullScreen && !m_fullScreenAvailable)) {
         return std::nullopt;
     }
     return key.repeat ? Outcome{} : this->playback(*playback, wallMs);
@@ -194,8 +190,25 @@ Outcome Session::playback(Playback command, std::int64_t wallMs) {
             case Playback::Faster:
                 m_clock.setSlowdown(m_clock.slowdown() / 2, wallMs);
                 break;
+            case Playback::ToggleFullScreen:
+                m_fullScreen = !m_fullScreen;
+                m_fullScreenAsked = true;
+                break;
+            case Playback::LeaveFullScreen:
+                m_fullScreenAsked = m_fullScreenAsked || m_fullScreen;
+                m_fullScreen = false;
+                break;
         }
     }
+    return outcome();
+}
+
+Outcome Session::setReducedMotion(bool on) {
+    if (on != m_reducedMotion) {
+        m_reducedMotion = on;
+        m_drawn = false;
+    }
+    // The readings follow in outcome(): it compares them after every change.
     return outcome();
 }
 
@@ -229,43 +242,32 @@ Rect Session::statusBox() const {
 const std::vector<draw::Step>& Session::steps() const {
     if (!m_drawn) {
         m_drawn = true;
-        std::optional<draw::Step> status;
+        m_steps = drawingSteps(m_scene, m_metrics, ColourTable::standard(),
+                               shownBackground(m_scene, m_reducedMotion));
         if (!m_status.empty()) {
             const Rect box = statusBox();
-            status =
-                draw::Step{draw::DrawText{box,
-                                          statusFont(),
-                                          ColourTable::standard().table[ColourTable::kWindowText],
-                                          {{m_status, box.left, box.top}}},
-                           box};
+            m_steps.push_back(
+                {draw::DrawText{box,
+                                statusFont(),
+                                ColourTable::standard().table[ColourTable::kWindowText],
+                                {{m_status, box.left, box.top}}},
+                 box});
         }
-        m_drawing.update(m_scene, status);
     }
-    return m_drawing.steps();
+    return m_steps;
 }
 
 std::vector<PixelRect> Session::takeDamage(DeviceScale scale, const PixelRect& device) {
     const std::vector<draw::Step>& now = steps();
-    const std::uint64_t revision = m_drawing.revision();
     std::vector<PixelRect> damage;
     if (!m_painted || m_painted->scale != scale || m_painted->device != device) {
         if (!device.isEmpty()) {
             damage.push_back(device);
         }
-    } else if (m_painted->revision != revision) {
+    } else {
         damage = changedAreas(m_painted->steps, now, scale, device);
     }
-    if (!m_painted) {
-        m_painted = Painted{now, scale, device, revision};
-        return damage;
-    }
-    if (m_painted->revision != revision) {
-        // Assigned over the steps kept before, whose strings mostly have room already.
-        m_painted->steps = now;
-        m_painted->revision = revision;
-    }
-    m_painted->scale = scale;
-    m_painted->device = device;
+    m_painted = Painted{now, scale, device};
     return damage;
 }
 

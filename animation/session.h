@@ -21,8 +21,9 @@ namespace u235 {
 /// What a teacher's keys do to the run. Pause holds it (no timer ticks, and the time paused is not
 /// counted); a step, while paused, delivers the next due tick at once and only it; slower and
 /// faster halve and double the pace between an eighth and the normal one. The phases count
-/// their ticks as ever: only the time between them stretches.
-enum class Playback { TogglePause, Step, Slower, Faster };
+/// their ticks as ever: only the time between them stretches. Full screen fills the screen with
+/// the scene, scaled evenly, or returns to the window's own size; leaving it does only that.
+enum class Playback { TogglePause, Step, Slower, Faster, ToggleFullScreen, LeaveFullScreen };
 
 /// A key as a front end receives it, named as the web names keys (KeyboardEvent.key).
 struct KeyPress {
@@ -45,8 +46,9 @@ struct KeyBinding {
 };
 
 /// The teacher's keys, the one list of them: P or K pause and resume, the right arrow and Page
-/// Down (what a presenter's remote sends) step, - and + slow down and speed up. The build writes
-/// them into the manual pages and the README's table is checked against them.
+/// Down (what a presenter's remote sends) step, - and + slow down and speed up, F fills the screen
+/// and returns, Escape returns from it. The build writes them into the manual pages and the
+/// README's table is checked against them.
 std::span<const KeyBinding> teacherKeys();
 
 /// The label of the first key that does the command: the one the status line names.
@@ -75,6 +77,9 @@ struct Outcome {
     /// The summary, the picture's text alternative or a nuclide's name changed: the front end
     /// takes readings() anew.
     bool readingsChanged = false;
+    /// F or Escape asked for full screen or for the window's own size: the front end shows
+    /// the program as fullScreen() says.
+    bool fullScreenChanged = false;
 };
 
 /// The program between a front end and the scene: it owns the scene, Form1's handlers, the one
@@ -107,6 +112,20 @@ public:
     /// beside it: a run started while paused waits at its start, and neither Start, Nochmal nor
     /// a new run changes the pause or the pace.
     Outcome playback(Playback command, std::int64_t wallMs);
+    /// Reduced motion, as the system or the teacher asks for it: the burst shows no flash of
+    /// the whole window (shownBackground()), and what a screen reader hears says so; the run
+    /// keeps its phases and their times.
+    bool reducedMotion() const { return m_reducedMotion; }
+    /// The platform asks for reduced motion or no longer does, also in the middle of a run.
+    Outcome setReducedMotion(bool on);
+    /// The program fills the screen, as F asked and the platform last reported.
+    bool fullScreen() const { return m_fullScreen; }
+    /// What the platform shows now; it may leave full screen on its own (a browser's Escape).
+    void setFullScreen(bool on) { m_fullScreen = on; }
+    /// Whether the platform can fill the screen at all (a page in a frame whose host does not
+    /// allow it cannot): where it cannot, F is not a teacher's key but the platform's.
+    void setFullScreenAvailable(bool available) { m_fullScreenAvailable = available; }
+
     /// The German status line while the run is paused or slowed, empty at the normal pace; it
     /// is painted among the steps, in a corner where no element of the scene ever stands.
     const std::string& status() const { return m_status; }
@@ -115,7 +134,7 @@ public:
     static const Font& statusFont();
 
     /// A short German summary of what the scene shows now, for a screen reader.
-    std::string summary() const { return summaryOf(m_scene); }
+    std::string summary() const { return summaryOf(m_scene, m_reducedMotion); }
     /// What a screen reader reads beyond the labels (the summary, the picture's alternative, the
     /// nuclides' names), as the last outcome left it.
     const std::vector<Reading>& readings() const { return m_readings; }
@@ -126,8 +145,6 @@ public:
 
     /// True once the program has ended, by Ende or by a fatal error; nothing runs after that.
     bool ended() const { return m_ended; }
-    /// The fatal run-time error's text, once one ended the program.
-    const std::optional<std::string>& fatalError() const { return m_fatal; }
 
     /// The steps that paint the scene as it is now, and the status line, if any, last.
     const std::vector<draw::Step>& steps() const;
@@ -163,7 +180,6 @@ private:
         std::vector<draw::Step> steps;
         DeviceScale scale;
         PixelRect device;
-        std::uint64_t revision = 0;  // of m_drawing when the steps were painted
     };
 
     OwnScene m_scene;
@@ -173,17 +189,19 @@ private:
     bool m_ended = false;
     bool m_endReported = false;
     std::optional<std::string> m_fatal;
-    // What a screen reader is told depends on what handlers set, never on where a shape was
-    // moved: while the scene's revision stays, the readings and the controls do too.
-    std::uint64_t m_published = 0;    // the scene's revision when the last outcome looked at it
     std::vector<Element> m_controls;  // the controls as the last outcome left them
     std::string m_status;             // the status line as the last outcome left it
     bool m_statusPaused = false;      // the pace the status line was made for
     int m_statusSlowdown = 1;
+    bool m_reducedMotion = false;
+    bool m_fullScreen = false;
+    bool m_fullScreenAvailable = true;
+    bool m_fullScreenAsked = false;   // F or Escape changed it since the last outcome
     std::vector<Reading> m_readings;  // what a screen reader reads, as the last outcome left it
     std::vector<std::string> m_announcements;  // events not yet reported
-    mutable SceneDrawing m_drawing;
-    mutable bool m_drawn = false;  // m_drawing holds the scene as it is now
+    const TextMetrics& m_metrics;
+    mutable std::vector<draw::Step> m_steps;
+    mutable bool m_drawn = false;  // m_steps paint the scene as it is now
     std::optional<Painted> m_painted;
 };
 

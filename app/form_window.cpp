@@ -1,5 +1,6 @@
 #include "form_window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegion>
+#include <QResizeEvent>
 #include <QTimer>
 
 #include "focus_frame_style.h"
@@ -20,6 +22,10 @@
 namespace u235 {
 
 namespace {
+
+QSize designedSize(const Form& form) {
+    return QSize(qRound(twipsToPixels(form.clientWidth)), qRound(twipsToPixels(form.clientHeight)));
+}
 
 // Platforms where nobody can see or click a message box.
 bool nobodyWatches() {
@@ -44,8 +50,9 @@ FormWindow::FormWindow(Scene scene, QImage burst, WallClock wallClock, QWidget* 
     const Form& form = m_session.scene().form();
     setWindowTitle(QString::fromStdString(form.caption));
     setObjectName(QString::fromStdString(form.name));
-    // The scene never moves or scales, so the window keeps the designed client area.
-    setFixedSize(qRound(twipsToPixels(form.clientWidth)), qRound(twipsToPixels(form.clientHeight)));
+    // The scene never moves or scales, so the window keeps the designed client area; only full
+    // screen scales it as a whole.
+    setFixedSize(designedSize(form));
     setAttribute(Qt::WA_OpaquePaintEvent);
 
     for (const ButtonId id : kButtons) {
@@ -132,6 +139,10 @@ PixelRect FormWindow::device(double ratio) const {
                      static_cast<int>(std::ceil(height() * ratio))};
 }
 
+void FormWindow::setReducedMotion(bool on) {
+    carryOut(m_session.setReducedMotion(on));
+}
+
 void FormWindow::click(ButtonId button) {
     carryOut(m_session.click(button, now()));
 }
@@ -171,7 +182,15 @@ void FormWindow::carryOut(const Outcome& outcome) {
         region += QRect(topLeft, bottomRight);
     }
     if (!region.isEmpty()) {
-        update(region);
+        // Scaled, the session's areas are not the window's: the whole is repainted.
+        if (atOwnSize()) {
+            update(region);
+        } else {
+            update();
+        }
+    }
+    if (outcome.fullScreenChanged) {
+        showFullScreenAsAsked();
     }
     if (outcome.statusChanged) {
         m_accessibility->setStatus(m_session.status(), m_session.statusBox());
@@ -211,7 +230,82 @@ void FormWindow::syncButtons() {
     }
 }
 
+void FormWindow::showFullScreenAsAsked() {
+    if (m_session.fullScreen() == isFullScreen()) {
+        return;
+    }
+    if (m_session.fullScreen()) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        showFullScreen();
+    } else {
+        showNormal();
+        setFixedSize(designedSize(m_session.scene().form()));
+    }
+}
+
+void FormWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) {
+        return;
+    }
+    // The desktop may leave full screen on its own; the session follows what it shows.
+    m_session.setFullScreen(isFullScreen());
+    if (!isFullScreen()) {
+        // Checked again once the events queued meanwhile have come: a platform may report
+        // the state it left late, after full screen was asked again.
+        QTimer::singleShot(0, this, [this] {
+            if (!isFullScreen()) {
+                setFixedSize(designedSize(m_session.scene().form()));
+            }
+        });
+    }
+}
+
+void FormWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeScene();
+}
+
+void FormWindow::placeScene() {
+    // Scaled evenly to the larger side that fits, centred; the designed size keeps scale 1.
+    const QSize designed = designedSize(m_session.scene().form());
+    const double scale = std::min(static_cast<double>(width()) / designed.width(),
+                                  static_cast<double>(height()) / designed.height());
+    if (!(scale > 0)) {
+        return;
+    }
+    m_sceneScale = scale;
+    m_sceneOffset = QPointF((width() - designed.width() * scale) / 2,
+                            (height() - designed.height() * scale) / 2);
+    if (std::abs(m_sceneScale - 1.0) < 1e-9 && std::abs(m_sceneOffset.x()) < 0.5 &&
+        std::abs(m_sceneOffset.y()) < 0.5) {
+        m_sceneScale = 1.0;
+        m_sceneOffset = QPointF();
+    }
+    for (const ButtonId id : kButtons) {
+        const auto& model = *m_session.scene().find<CommandButton>(elementOf(id));
+        QPushButton* button = this->button(id);
+        button->setGeometry(pixelRect(model.rect, m_sceneScale, m_sceneOffset));
+        QFont font = sceneFontInPixels(model.font);
+        font.setPixelSize(std::max(1, qRound(font.pixelSize() * m_sceneScale)));
+        if (button->font() != font) {
+            button->setFont(font);
+        }
+    }
+    m_accessibility->setPlacement(m_sceneScale, m_sceneOffset);
+}
+
 void FormWindow::paintEvent(QPaintEvent* event) {
+    if (!atOwnSize()) {
+        // The painter scales the scene, so that lines, text and the picture are drawn sharp at
+        // the screen's resolution; the background fills the margins around it.
+        QPainter painter(this);
+        painter.translate(m_sceneOffset);
+        painter.scale(m_sceneScale, m_sceneScale);
+        m_painter.paint(painter, m_session.steps());
+        return;
+    }
     // The same areas decide the clip (Qt's, from the region) and the steps carried out.
     const double ratio = devicePixelRatioF();
     std::vector<PixelRect> areas;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <mutex>
 #include <string_view>
+#include <utility>
 
 #include <QAccessibleWidget>
 #include <QHash>
@@ -342,7 +343,7 @@ QAccessibleInterface* SceneAccessibility::childAt(const QPoint& screenPoint) con
 }
 
 QRect SceneAccessibility::screenRect(const Rect& twips) const {
-    const QRect local = pixelRect(twips);
+    const QRect local = pixelRect(twips, m_scale, m_offset);
     return QRect(m_window.mapToGlobal(local.topLeft()), local.size());
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <QAccessible>
+#include <QPointF>
 #include <QRect>
 
 #include "description.h"
@@ -91,6 +93,13 @@ public:
     /// A rectangle in twips of the window's client area, in screen pixels.
     QRect screenRect(const Rect& twips) const;
 
+    /// Where the window shows the scene: scaled by `scale` from its top-left corner at `offset`
+    /// (logical pixels), as in full screen.
+    void setPlacement(double scale, QPointF offset) {
+        m_scale = scale;
+        m_offset = offset;
+    }
+
 private:
     // What a screen reader was last told about one label. The caption is the one it showed when
     // it was last visible, as a screen reader may have read and kept it; none before it was ever
@@ -109,6 +118,8 @@ private:
 
     QWidget& m_window;
     const Scene& m_scene;
+    double m_scale = 1.0;
+    QPointF m_offset;
     // What the core says beyond the labels, as labels of their own.
     std::vector<Label> m_readings;
     // The status line and the notification, read as labels after all of the scene's.

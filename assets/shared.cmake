@@ -28,7 +28,8 @@ find_program(U235_PYFTSUBSET NAMES pyftsubset REQUIRED)
 set(U235_BURST_SCALE 2)
 
 # u235_core_facts(TARGET OUTPUT [RUN command...]) builds TARGET, a build of the core that prints
-# what the build takes from it (web/page_facts.cpp), and has it write OUTPUT, run by RUN.
+# what the build takes from it (web/page_facts.cpp), and has it write OUTPUT, run by RUN. The
+# target TARGET_written stands for OUTPUT, for targets of other folders that read it.
 function(u235_core_facts target output)
     cmake_parse_arguments(F "" "" "RUN" ${ARGN})
     add_executable(${target} "${U235_ASSETS_ROOT}/web/page_facts.cpp")
@@ -39,6 +40,7 @@ function(u235_core_facts target output)
         DEPENDS ${target}
         COMMENT "Writing the core's facts"
         VERBATIM)
+    add_custom_target(${target}_written DEPENDS "${output}")
 endfunction()
 
 # u235_face_characters(OUTPUT JSON...) writes every character of the texts in the JSON files.
@@ -51,16 +53,18 @@ function(u235_face_characters output)
 endfunction()
 
 # u235_cut_face(FACE CHARACTERS OUTPUT [pyftsubset options...]) cuts the face FACE of U235_FACES
-# to U235_FACE_UNICODES and the characters in the file CHARACTERS. The faces' names, the copyright
-# and the licence among them, stay in.
+# to U235_FACE_UNICODES and the characters in the file CHARACTERS. The faces' copyright and
+# licence stay in; their names are their own (assets/name_face.py), as the licence asks of a cut
+# face.
 function(u235_cut_face face characters output)
     set(source "${U235_FONT_DIR}/${face}.ttf")
     add_custom_command(
         OUTPUT "${output}"
         COMMAND ${U235_PYFTSUBSET} "${source}" --unicodes=${U235_FACE_UNICODES}
                 --text-file=${characters} --name-IDs=* --drop-tables+=FFTM ${ARGN}
-                --output-file=${output}
-        DEPENDS "${source}" "${characters}"
+                --output-file=${output}.subset
+        COMMAND ${U235_PYTHON} "${U235_ASSETS_ROOT}/assets/name_face.py" "${output}.subset" "${output}"
+        DEPENDS "${source}" "${characters}" "${U235_ASSETS_ROOT}/assets/name_face.py"
         COMMENT "Cutting ${face} to the characters the program shows"
         VERBATIM)
 endfunction()

@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . ./deps.sh
 u235_install "${u235_packages_build[@]}" "${u235_packages_test[@]}" "${u235_packages_bench[@]}" >&2
-cmake --preset release -DU235_BUILD_TESTS=ON -DU235_BUILD_BENCH=ON >/dev/null
+cmake --preset release >/dev/null
 cmake --build --preset release -j"$(nproc)" --target window_bench >&2
 build/release/bench/window_bench "$@"
 bench/window_profile.sh build/release

@@ -12,6 +12,9 @@
 #       lintian finds no error and no warning in that package (info tags are shown)
 #   check_package.sh reuse REUSE SOURCE_DIR
 #       `reuse lint` finds a licence and a copyright for every file of the tree
+#   check_package.sh reproducible SOURCE_DIR WORK_DIR
+#       two releases (packaging/release.sh) of the tree, copied to two folders of different names
+#       and depths and built there, hold the same files with the same bytes
 set -euo pipefail
 
 fail() {
@@ -32,6 +35,45 @@ if [ "$mode" = reuse ]; then
     [ $# -eq 2 ] || fail "usage: $0 reuse REUSE SOURCE_DIR"
     need_tool "$1" reuse
     "$1" --root "$2" lint || fail "reuse lint finds files without licence or copyright"
+    exit 0
+fi
+
+if [ "$mode" = reproducible ]; then
+    [ $# -eq 2 ] || fail "usage: $0 reproducible SOURCE_DIR WORK_DIR"
+    source=$1 work=$2
+    SOURCE_DATE_EPOCH=$(git -C "$source" log -1 --format=%ct) || fail "$source is not a git checkout"
+    export SOURCE_DATE_EPOCH
+    rm -rf -- "$work"
+    # The tree as it stands, uncommitted changes and new files included; nothing it ignores.
+    files=()
+    while IFS= read -r -d '' file; do
+        [ -e "$source/$file" ] && files+=("$file")
+    done < <(git -C "$source" ls-files -z --cached --others --exclude-standard)
+    for copy in "$work/a/u235" "$work/b/elsewhere/u235-copy"; do
+        mkdir -p "$copy"
+        tar -C "$source" -cf - -- "${files[@]}" | tar -C "$copy" -xf -
+        "$copy/packaging/release.sh" "$copy/dist" "$copy/build/dist" >"$copy.log" 2>&1 ||
+            fail "the release in $copy failed:"$'\n'"$(tail -n 40 "$copy.log")"
+        echo "ok   a release built in $copy"
+    done
+    first=$work/a/u235/dist second=$work/b/elsewhere/u235-copy/dist
+    (cd "$first" && ls) >"$work/first" && (cd "$second" && ls) >"$work/second"
+    diff -u "$work/first" "$work/second" || fail "the two releases hold different files"
+    for pattern in '.*\.deb' u235.html SHA256SUMS; do
+        grep -qx "$pattern" "$work/first" ||
+            fail "a release lacks $pattern: it holds $(tr '\n' ' ' <"$work/first")"
+    done
+    (cd "$first" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match the files"
+    differ=0
+    while read -r name; do
+        if ! cmp -s "$first/$name" "$second/$name"; then
+            echo "differs: $name"
+            differ=1
+        fi
+    done <"$work/first"
+    [ $differ -eq 0 ] || fail "two builds of the same tree give different bytes"
+    echo "ok   both releases hold the same bytes: $(tr '\n' ' ' <"$work/first")"
+    rm -rf -- "$work"
     exit 0
 fi
 

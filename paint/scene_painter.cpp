@@ -119,10 +119,10 @@ QFont sceneFontInTwips(const Font& font) {
     return sceneFont(font, kTwipsPerPoint);
 }
 
-QRect pixelRect(const Rect& twips) {
+QRect pixelRect(const Rect& twips, double scale, QPointF offset) {
     const Rect pixels = twipsToPixels(twips);
-    return QRect(qRound(pixels.left), qRound(pixels.top), qRound(pixels.width),
-                 qRound(pixels.height));
+    return QRect(qRound(offset.x() + pixels.left * scale), qRound(offset.y() + pixels.top * scale),
+                 qRound(pixels.width * scale), qRound(pixels.height * scale));
 }
 
 QFont sceneFontInPixels(const Font& font) {
@@ -175,10 +175,6 @@ QColor toQColor(Rgb c) {
 
 ScenePainter::ScenePainter(QImage burst, ColourTable colours)
     : m_burst(std::move(burst)), m_colours(colours) {}
-
-QColor ScenePainter::colour(Colour c) const {
-    return toQColor(m_colours.resolve(c));
-}
 
 void ScenePainter::paint(QPainter& painter, const Scene& scene) const {
     paint(painter, drawingSteps(scene, m_metrics, m_colours));

@@ -13,6 +13,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPointF>
 #include <QRect>
 #include <QRectF>
 #include <QTextLayout>
@@ -34,8 +35,9 @@ bool registerSceneFonts();
 QFont sceneFontInTwips(const Font& font);
 
 /// A rectangle in twips in whole logical pixels, where the window places a widget or a screen
-/// reader finds a text.
-QRect pixelRect(const Rect& twips);
+/// reader finds a text: scaled by `scale` from the scene's top-left corner at `offset`, as the
+/// window shows the scene in full screen.
+QRect pixelRect(const Rect& twips, double scale = 1.0, QPointF offset = {});
 
 /// The Qt font for a scene font in logical pixels at 96 dpi, for widgets such as the buttons.
 QFont sceneFontInPixels(const Font& font);
@@ -80,9 +82,6 @@ public:
 
     /// The measure of the faces this painter draws with.
     const TextMetrics& metrics() const { return m_metrics; }
-
-    /// The colour a scene colour stands for now.
-    QColor colour(Colour colour) const;
 
 private:
     void paintThroughImage(QPainter& painter, const std::vector<draw::Step>& steps) const;

@@ -47,9 +47,6 @@ double pixels(int count) {
 }
 
 void addShape(std::vector<draw::Step>& steps, const Shape& shape, const ColourTable& colours) {
-    if (shape.shape != ShapeKind::Circle) {
-        return;
-    }
     const Rect square = circleOf(shape);
     const Rgb text = colours.table[ColourTable::kWindowText];
     // A circle paints no more than its square: a disc gliding along a wide box repaints only
@@ -120,7 +117,6 @@ ColourTable ColourTable::standard() {
     c.table[kWindowBackground] = Rgb{255, 255, 255};
     c.table[kWindowFrame] = Rgb{0, 0, 0};
     c.table[kWindowText] = Rgb{0, 0, 0};
-    c.table[kButtonFace] = Rgb{240, 240, 240};
     return c;
 }
 
@@ -195,78 +191,20 @@ void addElement(std::vector<draw::Step>& steps, const Element& element, const Te
         element);
 }
 
-draw::Step background(const Scene& scene, const ColourTable& colours) {
-    return {draw::FillArea{colours.resolve(scene.form().backColor)}, Rect{}, true};
+draw::Step backgroundStep(Colour colour, const ColourTable& colours) {
+    return {draw::FillArea{colours.resolve(colour)}, Rect{}, true};
 }
 
 }  // namespace
 
 std::vector<draw::Step> drawingSteps(const Scene& scene, const TextMetrics& metrics,
-                                     const ColourTable& colours) {
+                                     const ColourTable& colours, std::optional<Colour> background) {
     std::vector<draw::Step> steps;
-    steps.push_back(background(scene, colours));
+    steps.push_back(backgroundStep(background.value_or(scene.form().backColor), colours));
     for (const Element* element : scene.paintOrder()) {
         addElement(steps, *element, metrics, colours);
     }
     return steps;
-}
-
-SceneDrawing::SceneDrawing(const TextMetrics& metrics, const ColourTable& colours)
-    : m_metrics(metrics), m_colours(colours) {}
-
-const std::vector<draw::Step>& SceneDrawing::update(const Scene& scene,
-                                                    const std::optional<draw::Step>& last) {
-    const std::vector<const Element*>& order = scene.paintOrder();
-    bool changed = m_steps.empty() || m_kept.size() != order.size() || m_last != last;
-    // Steps that change in number move every step after them.
-    bool moved = changed;
-    if (m_kept.size() != order.size()) {
-        m_kept.assign(order.size(), Kept{});
-    }
-    draw::Step fill = background(scene, m_colours);
-    if (!m_steps.empty() && !(m_steps.front() == fill)) {
-        m_steps.front() = std::move(fill);
-        changed = true;
-    }
-    std::vector<std::size_t> remade;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        Kept& kept = m_kept[i];
-        if (kept.element && *kept.element == *order[i]) {
-            continue;
-        }
-        kept.element = *order[i];
-        std::vector<draw::Step> steps;
-        addElement(steps, *order[i], m_metrics, m_colours);
-        // Changed while hidden, say: it paints the same nothing.
-        if (steps == kept.steps) {
-            continue;
-        }
-        moved = moved || steps.size() != kept.steps.size();
-        kept.steps = std::move(steps);
-        remade.push_back(i);
-        changed = true;
-    }
-    if (moved) {
-        m_steps.clear();
-        m_steps.push_back(background(scene, m_colours));
-        for (Kept& kept : m_kept) {
-            kept.first = m_steps.size();
-            m_steps.insert(m_steps.end(), kept.steps.begin(), kept.steps.end());
-        }
-        m_last = last;
-        if (last) {
-            m_steps.push_back(*last);
-        }
-    } else {
-        for (const std::size_t i : remade) {
-            std::copy(m_kept[i].steps.begin(), m_kept[i].steps.end(),
-                      m_steps.begin() + static_cast<std::ptrdiff_t>(m_kept[i].first));
-        }
-    }
-    if (changed) {
-        ++m_revision;
-    }
-    return m_steps;
 }
 
 }  // namespace u235

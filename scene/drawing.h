@@ -29,12 +29,11 @@ struct ColourTable {
     static constexpr unsigned kWindowBackground = 5;
     static constexpr unsigned kWindowFrame = 6;
     static constexpr unsigned kWindowText = 8;
-    static constexpr unsigned kButtonFace = 15;
 
     std::array<Rgb, 32> table{};
 
     /// The standard scheme, the same on every desktop, dark themes included: window background
-    /// white, window frame and text black, button face light grey, everything else black.
+    /// white, window frame and text black, everything else black.
     static ColourTable standard();
 
     /// The colour a scene colour stands for: an explicit one as it is, a system one looked up.
@@ -132,44 +131,10 @@ struct Step {
 }  // namespace draw
 
 /// The steps that paint Form1's client area: the background, then every visible windowless
-/// element from the lowest layer up. Buttons are the front end's own controls and are not among
-/// them.
+/// element from the lowest layer up; the background in `background` where one is given, in place
+/// of Form1's BackColor. Buttons are the front end's own controls and are not among them.
 std::vector<draw::Step> drawingSteps(const Scene& scene, const TextMetrics& metrics,
-                                     const ColourTable& colours = ColourTable::standard());
-
-/// The drawing steps of a scene kept from one update to the next, for a front end that paints
-/// the same scene over and over: an element equal to what it was keeps its steps, so a tick that
-/// moves one disc makes that disc's step alone and wraps no caption again. Only the element's
-/// own value and the faces' measure (fixed for this object's life) make its steps, so what is
-/// kept is never stale.
-class SceneDrawing {
-public:
-    explicit SceneDrawing(const TextMetrics& metrics,
-                          const ColourTable& colours = ColourTable::standard());
-
-    /// The steps of drawingSteps(scene, metrics, colours), then `last` if there is one.
-    const std::vector<draw::Step>& update(const Scene& scene,
-                                          const std::optional<draw::Step>& last = std::nullopt);
-    /// The steps as the last update left them.
-    const std::vector<draw::Step>& steps() const { return m_steps; }
-    /// Counts the updates that changed the steps: while it stays, so do they.
-    std::uint64_t revision() const { return m_revision; }
-
-private:
-    // One windowless element in painting order, as its steps were last made, and where they
-    // stand in m_steps.
-    struct Kept {
-        std::optional<Element> element;
-        std::vector<draw::Step> steps;
-        std::size_t first = 0;
-    };
-
-    const TextMetrics& m_metrics;
-    ColourTable m_colours;
-    std::vector<Kept> m_kept;
-    std::optional<draw::Step> m_last;
-    std::vector<draw::Step> m_steps;
-    std::uint64_t m_revision = 0;
-};
+                                     const ColourTable& colours = ColourTable::standard(),
+                                     std::optional<Colour> background = std::nullopt);
 
 }  // namespace u235

@@ -96,7 +96,6 @@ struct Label {
     friend bool operator==(const Label&, const Label&) = default;
 };
 
-enum class ShapeKind : std::int16_t { Circle = 3 };
 enum class BorderStyle : std::int16_t { None = 0, Solid = 1 };
 enum class BackStyle : std::int16_t { Transparent = 0, Opaque = 1 };
 
@@ -105,7 +104,6 @@ enum class BackStyle : std::int16_t { Transparent = 0, Opaque = 1 };
 struct Shape {
     std::string name;
     int layer = 0;
-    ShapeKind shape = ShapeKind::Circle;
     Rect rect;
     bool visible = true;
     Colour fillColor = colours::kBlack;

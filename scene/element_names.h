@@ -13,7 +13,6 @@ class ElementName {
 public:
     constexpr explicit ElementName(std::string_view name) : m_name(name) {}
 
-    constexpr std::string_view view() const { return m_name; }
     constexpr operator std::string_view() const { return m_name; }
     operator std::string() const { return std::string(m_name); }
 

@@ -69,16 +69,11 @@ Scene Scene::without(std::string_view name) const {
 }
 
 Status Scene::set(std::string_view name, Property property, const Value& value) {
-    Status status = Status::UnknownElement;
     if (name == m_form.name) {
-        status = setProperty(m_form, property, value);
-    } else if (Element* e = find(name)) {
-        status = setProperty(*e, property, value);
+        return setProperty(m_form, property, value);
     }
-    if (status == Status::Ok) {
-        ++m_revision;
-    }
-    return status;
+    Element* e = find(name);
+    return e ? setProperty(*e, property, value) : Status::UnknownElement;
 }
 
 Status Scene::move(std::string_view name, float left, std::optional<float> top,
@@ -126,7 +121,7 @@ Rect paintBounds(const Element& element) {
                                    std::abs(e.x2 - e.x1), std::abs(e.y2 - e.y1)};
                 return widened(segment, std::max(1, e.borderWidth));
             } else if constexpr (std::is_same_v<T, Shape>) {
-                return e.shape == ShapeKind::Circle ? circleOf(e) : e.rect;
+                return circleOf(e);
             } else if constexpr (std::is_same_v<T, Label> || std::is_same_v<T, Image>) {
                 return e.rect;
             } else {

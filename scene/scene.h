@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -59,10 +58,6 @@ public:
     /// Sets one property of the named element (or of "Form1") and tells how it went.
     Status set(std::string_view name, Property property, const Value& value);
 
-    /// Counts the properties that set() has changed so far; a Move does not count. What is made
-    /// from the scene without reading where its shapes stand can be kept while this stays.
-    std::uint64_t revision() const { return m_revision; }
-
     /// Moves the named Shape: Left in scene units, and optionally Top (twips), Width (scene units)
     /// and Height (twips); what is omitted keeps its value. All or nothing.
     Status move(std::string_view name, float left, std::optional<float> top = std::nullopt,
@@ -79,7 +74,6 @@ private:
     // The elements' indices by name: a handler, the clock and the screen reader's words look
     // elements up by name many times a tick.
     std::vector<std::size_t> m_byName;
-    std::uint64_t m_revision = 0;
 };
 
 /// The scene as the window first shows it: Form1 and its 44 elements with every initial value.

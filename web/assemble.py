@@ -7,7 +7,10 @@ Nothing in the result refers to another file, so a browser asks no server for an
 even for favicon.ico). The result is ASCII, every other character written as an escape of the
 language it stands in: a browser reads an ASCII file on its fast path, while a single character
 beyond it makes Chromium decode the whole file character by character (about 15 ms of its main
-thread for this page on the machine the README's figures come from)."""
+thread for this page on the machine the README's figures come from).
+With --site, it also writes the served edition into a folder (web/served.py): the same page as
+index.html, whose head names the folder's manifest and icon and whose script also registers the
+folder's service worker, beside them."""
 
 import argparse
 import base64
@@ -19,10 +22,13 @@ import sys
 
 from fontTools.ttLib import TTFont
 
+import served
 from characters import strings
 
-# The family under which the page embeds the faces.
-FACE = "U235 Sans"
+
+def family(path: pathlib.Path) -> str:
+    """The face's own family name, under which the page embeds it."""
+    return TTFont(str(path))["name"].getDebugName(1)
 
 
 def underline(path: pathlib.Path) -> dict:
@@ -106,7 +112,17 @@ def main() -> int:
     p.add_argument("--core-facts", type=pathlib.Path, required=True,
                    help="the window's caption, the fatal error's title, every text the core "
                         "shows and the focus frame, as page_facts prints them")
+    p.add_argument("--site", type=pathlib.Path,
+                   help="also write the served edition into this folder")
+    p.add_argument("--site-script", type=pathlib.Path,
+                   help="the served page's own part of the script, which runs last")
+    p.add_argument("--worker", type=pathlib.Path, help="the service worker's source")
+    p.add_argument("--site-icon", type=pathlib.Path, help="the program's icon, as SVG")
+    p.add_argument("--rsvg-convert", help="librsvg's rsvg-convert, which renders the icons")
     a = p.parse_args()
+    site = (a.site_script, a.worker, a.site_icon, a.rsvg_convert)
+    if a.site and not all(site):
+        p.error("--site needs --site-script, --worker, --site-icon and --rsvg-convert")
 
     core = json.loads(a.core_facts.read_text(encoding="utf-8"))
     texts = page_texts(a.texts, core["caption"])
@@ -117,21 +133,40 @@ def main() -> int:
     if lacking:
         sys.exit(f"assemble.py: the faces lack characters the page shows: {lacking!r}")
 
+    face = family(a.regular)
     fonts = "\n".join(
         "@font-face { font-family: '%s'; font-weight: %d; font-style: normal; "
         "font-display: block; src: url(%s) format('woff2'); }"
-        % (FACE, weight, data_url(path, "font/woff2"))
+        % (face, weight, data_url(path, "font/woff2"))
         for weight, path in ((400, a.regular), (700, a.bold)))
     frame = core["focusFrame"]
     fonts += ("\n:root { --u235-face: '%s'; --u235-focus-width: %dpx; --u235-focus-inset: %dpx;"
               " --u235-focus-colour: rgb(%d, %d, %d); }"
-              % (FACE, frame["width"], frame["inset"], *frame["colour"]))
-    build = json.dumps({"face": FACE,
-                        "underline": {"regular": underline(a.regular), "bold": underline(a.bold)},
-                        "texts": {k: texts[k] for k in ("cannotStart", "problems")}})
-    page_script = page_parts(a.script)
+              % (face, frame["width"], frame["inset"], *frame["colour"]))
+    build = {"face": face,
+             "underline": {"regular": underline(a.regular), "bold": underline(a.bold)},
+             "texts": {k: texts[k] for k in ("cannotStart", "problems")}}
+    template = a.template.read_text(encoding="utf-8")
 
-    html = a.template.read_text(encoding="utf-8")
+    def page(html: str, build: dict, scripts: list) -> str:
+        return fill(html, a, core, texts, fonts, json.dumps(build), page_parts(scripts))
+
+    a.output.write_text(page(template, build, a.script), encoding="ascii")
+    if a.site:
+        if template.count("</head>") != 1:
+            sys.exit("assemble.py: the template needs one </head>")
+        a.site.mkdir(parents=True, exist_ok=True)
+        html = template.replace("</head>", served.head_links() + "</head>")
+        (a.site / served.PAGE).write_text(
+            page(html, dict(build, worker=served.WORKER), a.script + [a.site_script]),
+            encoding="ascii")
+        served.write_folder(a.site, core["caption"], a.site_icon, a.rsvg_convert, a.worker)
+    return 0
+
+
+def fill(html: str, a: argparse.Namespace, core: dict, texts: dict, fonts: str, build: str,
+         page_script: str) -> str:
+    """The page: the template with its texts, style, data and scripts in their places."""
     # The static texts, which stand even where no script may run.
     for fact in ("caption", "fatalTitle"):
         html = html.replace(f"/*u235:{fact}*/", markup.escape(core[fact]))
@@ -151,8 +186,7 @@ def main() -> int:
         html = html.replace(mark, text)
     if not html.isascii():
         sys.exit("assemble.py: the page is not ASCII")
-    a.output.write_text(html, encoding="ascii")
-    return 0
+    return html
 
 
 if __name__ == "__main__":

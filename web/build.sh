@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser edition with emscripten into one self-contained file, DIR/u235.html
-# (build/web/u235.html unless a folder is given). Further arguments go to CMake's configure step,
+# (build/web/u235.html unless a folder is given), and the same page served from a folder of its
+# own, DIR/site/, with its manifest, icons and service worker (web/served.py): the folder to put on
+# a web server for tablets. Further arguments go to CMake's configure step,
 # e.g. -DU235_WEB_FAULT_PAGE=ON for the test page; they hold for that build only.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,6 +1,6 @@
 // The browser's adapter to the session: the page (web/page_controls.js) hands it clicks, its
 // time and the canvas's size through the exported functions below, and it carries out what the
-// session reports through the functions of canvas_library.js. Every number the page needs (the
+// session reports through the page's calls (page_calls.h). Every number the page needs (the
 // client size, the scale of twips to device pixels, font sizes, the pixels of the mask pen) comes
 // from here; nothing of the scene, its handlers or its timing is decided on either side.
 #include <algorithm>
@@ -21,46 +21,12 @@
 #include "description.h"
 #include "drawing.h"
 #include "mask_pen.h"
+#include "page_calls.h"
 #include "repaint.h"
 #include "runtime.h"
 #include "scene.h"
 #include "session.h"
 #include "starting_scene.h"
-
-// The page's side, in canvas_library.js.
-extern "C" {
-void u235js_form(const char* caption, double width, double height);
-void u235js_button(int index, const char* name, const char* caption, double left, double top,
-                   double width, double height, int enabled, int order, double pixels, int bold);
-void u235js_label(const char* name, const char* caption, double left, double top, double width,
-                  double height, int visible, int order, double pixels, int bold, int underline,
-                  const char* reading);
-void u235js_reading(const char* id, const char* role, const char* text, double left, double top,
-                    double width, double height, int shown, int order);
-void u235js_announce(const char* text);
-void u235js_status(const char* text, double left, double top, double width, double height,
-                   double pixels, int order);
-void u235js_ended();
-void u235js_fatal(const char* message);
-double u235js_advance(const char* text, int length, double size, int bold);
-double u235js_line_height(double size, int bold);
-void u235js_begin_paint(double scaleX, double scaleY);
-void u235js_clip_rect(int left, int top, int width, int height);
-void u235js_begin_clip();
-void u235js_end_clip();
-void u235js_fill_area(int rgb);
-void u235js_fill_disc(double left, double top, double size, int rgb);
-void u235js_stroke_line(double x1, double y1, double x2, double y2, double width, int rgb,
-                        int roundCap);
-void u235js_begin_mask(int rgb);
-void u235js_mask_row(int row, int left, int right);
-void u235js_end_mask();
-void u235js_begin_text(double left, double top, double width, double height, double size, int bold,
-                       int underline, int rgb);
-void u235js_text_line(const char* text, double left, double top);
-void u235js_end_text();
-void u235js_draw_picture(int left, int top, int width, int height);
-}
 
 namespace u235 {
 namespace {
@@ -87,8 +53,8 @@ public:
         if (m_advances.size() >= kMaxKept) {
             m_advances.clear();
         }
-        const double width = u235js_advance(text.data(), static_cast<int>(text.size()),
-                                            sizeInTwips(font), font.bold);
+        const double width = page::canvas::advance(
+            {.text = std::get<3>(key).c_str(), .size = sizeInTwips(font), .bold = font.bold});
         m_advances.emplace(std::move(key), width);
         return width;
     }
@@ -98,7 +64,8 @@ public:
         if (const auto it = m_lineHeights.find(key); it != m_lineHeights.end()) {
             return it->second;
         }
-        const double height = u235js_line_height(sizeInTwips(font), font.bold);
+        const double height =
+            page::canvas::lineHeight({.size = sizeInTwips(font), .bold = font.bold});
         m_lineHeights.emplace(std::move(key), height);
         return height;
     }
@@ -116,9 +83,14 @@ class CanvasBackend {
 public:
     CanvasBackend(DeviceScale scale, bool printing) : m_scale(scale), m_printing(printing) {}
 
-    void operator()(const draw::FillArea& step) const { u235js_fill_area(packed(step.colour)); }
+    void operator()(const draw::FillArea& step) const {
+        page::canvas::fillArea({.rgb = packed(step.colour)});
+    }
     void operator()(const draw::FillDisc& step) const {
-        u235js_fill_disc(step.square.left, step.square.top, step.square.width, packed(step.colour));
+        page::canvas::fillDisc({.left = step.square.left,
+                                .top = step.square.top,
+                                .size = step.square.width,
+                                .rgb = packed(step.colour)});
     }
     void operator()(const draw::StrokeLine& step) const {
         // On paper the mask pen is an ordinary one: printed or saved as PDF, the pixel rows it
@@ -127,30 +99,44 @@ public:
         if (step.blend == draw::Blend::And && !m_printing) {
             // Canvas 2D has no raster operations: the page multiplies the pen into exactly the
             // pixels the core names, which for a pen of black or white per channel is the AND.
-            u235js_begin_mask(packed(step.colour));
+            page::canvas::beginMask({.rgb = packed(step.colour)});
             for (const PixelSpan& span : maskPenSpans(step, m_scale)) {
-                u235js_mask_row(span.row, span.left, span.right);
+                page::canvas::maskRow({.row = span.row, .left = span.left, .right = span.right});
             }
-            u235js_end_mask();
+            page::canvas::endMask({});
             return;
         }
-        u235js_stroke_line(step.x1, step.y1, step.x2, step.y2, step.width, packed(step.colour),
-                           step.cap == draw::Cap::Round);
+        page::canvas::strokeLine({.x1 = step.x1,
+                                  .y1 = step.y1,
+                                  .x2 = step.x2,
+                                  .y2 = step.y2,
+                                  .width = step.width,
+                                  .rgb = packed(step.colour),
+                                  .roundCap = step.cap == draw::Cap::Round});
     }
     void operator()(const draw::DrawText& step) const {
         const Rect& clip = step.clip;
-        u235js_begin_text(clip.left, clip.top, clip.width, clip.height, sizeInTwips(step.font),
-                          step.font.bold, step.font.underline, packed(step.colour));
+        page::canvas::beginText({.left = clip.left,
+                                 .top = clip.top,
+                                 .width = clip.width,
+                                 .height = clip.height,
+                                 .size = sizeInTwips(step.font),
+                                 .bold = step.font.bold,
+                                 .underline = step.font.underline,
+                                 .rgb = packed(step.colour)});
         for (const draw::TextLine& line : step.lines) {
-            u235js_text_line(line.text.c_str(), line.left, line.top);
+            page::canvas::textLine({.text = line.text.c_str(), .left = line.left, .top = line.top});
         }
-        u235js_end_text();
+        page::canvas::endText({});
     }
     void operator()(const draw::DrawPicture& step) const {
         // The page holds the burst picture only.
         const PixelRect pixels = picturePixels(step, m_scale);
         if (step.picture == Picture::Burst && !pixels.isEmpty()) {
-            u235js_draw_picture(pixels.left, pixels.top, pixels.width(), pixels.height());
+            page::canvas::drawPicture({.left = pixels.left,
+                                       .top = pixels.top,
+                                       .width = pixels.width(),
+                                       .height = pixels.height()});
         }
     }
 
@@ -169,8 +155,9 @@ public:
     /// has them.
     void publishAll() {
         const Form& form = m_session.scene().form();
-        u235js_form(form.caption.c_str(), twipsToPixels(form.clientWidth),
-                    twipsToPixels(form.clientHeight));
+        page::controls::form({.caption = form.caption.c_str(),
+                              .width = twipsToPixels(form.clientWidth),
+                              .height = twipsToPixels(form.clientHeight)});
         for (const Element& e : m_session.scene().elements()) {
             publish(e);
         }
@@ -194,6 +181,16 @@ public:
             carryOut(*outcome);
         }
         return outcome.has_value();
+    }
+
+    /// The browser asks for reduced motion (prefers-reduced-motion), or no longer does.
+    void reducedMotion(bool on) { carryOut(m_session.setReducedMotion(on)); }
+
+    /// The page fills the screen or not, and whether the browser lets it at all (a frame's
+    /// host may not): F is the teacher's key only where it can.
+    void fullScreen(bool shown, bool available) {
+        m_session.setFullScreen(shown);
+        m_session.setFullScreenAvailable(available);
     }
 
     /// The number of the button that takes the focus when the page opens, or -1 for none.
@@ -233,16 +230,19 @@ public:
         const std::vector<PixelRect> damage = m_session.takeDamage(m_scale, m_device);
         const CanvasBackend backend(m_scale, m_printing);
         for (const PixelRect& area : damage) {
-            u235js_begin_paint(m_scale.x, m_scale.y);
-            u235js_clip_rect(area.left, area.top, area.width(), area.height());
-            u235js_begin_clip();
+            page::canvas::beginPaint({.scaleX = m_scale.x, .scaleY = m_scale.y});
+            page::canvas::clipRect({.left = area.left,
+                                    .top = area.top,
+                                    .width = area.width(),
+                                    .height = area.height()});
+            page::canvas::beginClip({});
             const std::span<const PixelRect> one(&area, 1);
             for (const draw::Step& step : m_session.steps()) {
                 if (touches(step, one, m_scale)) {
                     std::visit(backend, step.operation);
                 }
             }
-            u235js_end_clip();
+            page::canvas::endClip({});
         }
     }
 
@@ -251,11 +251,11 @@ private:
 
     void carryOut(const Outcome& outcome) {
         if (outcome.fatal) {
-            u235js_fatal(outcome.fatal->c_str());
+            page::notices::fatal({.message = outcome.fatal->c_str()});
             return;
         }
         if (outcome.ended) {
-            u235js_ended();
+            page::notices::ended({});
             return;
         }
         for (const std::size_t i : outcome.changedControls) {
@@ -266,12 +266,20 @@ private:
         }
         // After the scene's changes, as the desktop tells them.
         for (const std::string& said : outcome.announcements) {
-            u235js_announce(said.c_str());
+            page::controls::announce({.text = said.c_str()});
+        }
+        if (outcome.fullScreenChanged) {
+            page::controls::fullScreen({.on = m_session.fullScreen()});
         }
         if (outcome.statusChanged) {
             const Rect r = twipsToPixels(m_session.statusBox());
-            u235js_status(m_session.status().c_str(), r.left, r.top, r.width, r.height,
-                          m_session.statusFont().size * kPixelsPerPoint, placeOf(kStatusLine));
+            page::controls::status({.text = m_session.status().c_str(),
+                                    .left = r.left,
+                                    .top = r.top,
+                                    .width = r.width,
+                                    .height = r.height,
+                                    .pixels = m_session.statusFont().size * kPixelsPerPoint,
+                                    .order = placeOf(kStatusLine)});
         }
     }
 
@@ -299,8 +307,15 @@ private:
     void publishReadings() const {
         for (const Reading& r : m_session.readings()) {
             const Rect box = twipsToPixels(r.box);
-            u235js_reading(r.id.c_str(), roleName(r.role), r.text.c_str(), box.left, box.top,
-                           box.width, box.height, r.shown, placeOf(r.id));
+            page::controls::reading({.id = r.id.c_str(),
+                                     .role = roleName(r.role),
+                                     .text = r.text.c_str(),
+                                     .left = box.left,
+                                     .top = box.top,
+                                     .width = box.width,
+                                     .height = box.height,
+                                     .shown = r.shown,
+                                     .order = placeOf(r.id)});
         }
     }
 
@@ -313,14 +328,31 @@ private:
     void publish(const Element& element) const {
         if (const auto* b = std::get_if<CommandButton>(&element)) {
             const Rect r = twipsToPixels(b->rect);
-            u235js_button(static_cast<int>(*buttonNamed(b->name)), b->name.c_str(),
-                          b->caption.c_str(), r.left, r.top, r.width, r.height, b->enabled,
-                          placeOf(b->name), b->font.size * kPixelsPerPoint, b->font.bold);
+            page::controls::button({.index = static_cast<int>(*buttonNamed(b->name)),
+                                    .name = b->name.c_str(),
+                                    .caption = b->caption.c_str(),
+                                    .left = r.left,
+                                    .top = r.top,
+                                    .width = r.width,
+                                    .height = r.height,
+                                    .enabled = b->enabled,
+                                    .order = placeOf(b->name),
+                                    .pixels = b->font.size * kPixelsPerPoint,
+                                    .bold = b->font.bold});
         } else if (const auto* l = std::get_if<Label>(&element)) {
             const Rect r = twipsToPixels(l->rect);
-            u235js_label(l->name.c_str(), l->caption.c_str(), r.left, r.top, r.width, r.height,
-                         l->visible, placeOf(l->name), l->font.size * kPixelsPerPoint, l->font.bold,
-                         l->font.underline, readingOf(*l));
+            page::controls::label({.name = l->name.c_str(),
+                                   .caption = l->caption.c_str(),
+                                   .left = r.left,
+                                   .top = r.top,
+                                   .width = r.width,
+                                   .height = r.height,
+                                   .visible = l->visible,
+                                   .order = placeOf(l->name),
+                                   .pixels = l->font.size * kPixelsPerPoint,
+                                   .bold = l->font.bold,
+                                   .underline = l->font.underline,
+                                   .reading = readingOf(*l)});
         }
     }
 
@@ -356,6 +388,14 @@ EMSCRIPTEN_KEEPALIVE void u235_click(int button, double ms) {
 
 EMSCRIPTEN_KEEPALIVE int u235_key(const char* key, double ms, int command, int repeat) {
     return u235::frontEnd().key(key, ms, command != 0, repeat != 0) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void u235_reduced_motion(int on) {
+    u235::frontEnd().reducedMotion(on != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void u235_full_screen(int shown, int available) {
+    u235::frontEnd().fullScreen(shown != 0, available != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE int u235_opening_focus() {

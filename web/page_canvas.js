@@ -6,8 +6,8 @@
 /* exported createCanvasBackend */
 
 // The core's drawing calls on `canvas`: `font(pixels, bold)` is the face's CSS font, `underline`
-// where each weight underlines (build facts), `picture` the decoded burst picture. The calls go
-// into the page object that the module calls (canvas_library.js).
+// where each weight underlines (build facts), `picture` the decoded burst picture. The calls and
+// their fields are declared in web/page_calls.h.
 function createCanvasBackend({canvas, picture, font, underline}) {
   const context = canvas.getContext('2d', {alpha: false});
   const measuring = document.createElement('canvas').getContext('2d');
@@ -58,27 +58,27 @@ function createCanvasBackend({canvas, picture, font, underline}) {
 
   return {
     // The text metrics the core wraps captions with, in twips.
-    advance(string, size, bold) {
+    advance({text: string, size, bold}) {
       measureIn(font(size, bold));
       return measuring.measureText(string).width;
     },
 
-    lineHeight(size, bold) {
+    lineHeight({size, bold}) {
       const m = metricsOf(font(size, bold));
       return m.ascent + m.descent;
     },
 
     // A paint: the device pixels of each twip, then the areas that changed, in device pixels.
     // The steps that follow draw inside them only.
-    beginPaint(x, y) {
-      scaleX = x;
-      scaleY = y;
+    beginPaint(scale) {
+      scaleX = scale.scaleX;
+      scaleY = scale.scaleY;
       context.save();
       context.setTransform(1, 0, 0, 1, 0, 0);
       context.beginPath();
     },
 
-    clipRect(left, top, width, height) {
+    clipRect({left, top, width, height}) {
       context.rect(left, top, width, height);
     },
 
@@ -91,7 +91,7 @@ function createCanvasBackend({canvas, picture, font, underline}) {
     },
 
     // The drawing steps, in twips.
-    fillArea(rgb) {
+    fillArea({rgb}) {
       inDevicePixels();
       context.fillStyle = cssColour(rgb);
       context.fillRect(0, 0, canvas.width, canvas.height);
@@ -103,14 +103,14 @@ function createCanvasBackend({canvas, picture, font, underline}) {
       }
     },
 
-    fillDisc(left, top, size, rgb) {
+    fillDisc({left, top, size, rgb}) {
       inTwips();
       context.fillStyle = cssColour(rgb);
       circlePath(left, top, size);
       context.fill();
     },
 
-    strokeLine(x1, y1, x2, y2, width, rgb, roundCap) {
+    strokeLine({x1, y1, x2, y2, width, rgb, roundCap}) {
       inTwips();
       context.strokeStyle = cssColour(rgb);
       context.lineWidth = width;
@@ -124,13 +124,13 @@ function createCanvasBackend({canvas, picture, font, underline}) {
     // The mask pen, row by row in device pixels: each pixel the core names is multiplied by the
     // pen colour, which for a pen of black or white in each channel, as the scene's text colour
     // is, is the AND; the canvas does it without reading its pixels back.
-    beginMask(rgb) {
+    beginMask({rgb}) {
       inDevicePixels();
       context.globalCompositeOperation = 'multiply';
       context.fillStyle = cssColour(rgb);
     },
 
-    maskRow(row, left, right) {
+    maskRow({row, left, right}) {
       context.fillRect(left, row, right - left, 1);
     },
 
@@ -138,11 +138,11 @@ function createCanvasBackend({canvas, picture, font, underline}) {
       context.globalCompositeOperation = 'source-over';
     },
 
-    beginText(clip, size, bold, underlined, rgb) {
+    beginText({left, top, width, height, size, bold, underline: underlined, rgb}) {
       inTwips();
       context.save();
       context.beginPath();
-      context.rect(clip.left, clip.top, clip.width, clip.height);
+      context.rect(left, top, width, height);
       context.clip();
       const cssFont = font(size, bold);
       context.font = cssFont;
@@ -157,7 +157,7 @@ function createCanvasBackend({canvas, picture, font, underline}) {
       };
     },
 
-    textLine(string, left, top) {
+    textLine({text: string, left, top}) {
       const baseline = top + text.ascent;
       context.fillText(string, left, baseline);
       if (text.underline) {
@@ -172,7 +172,7 @@ function createCanvasBackend({canvas, picture, font, underline}) {
     },
 
     // The burst picture, in whole device pixels.
-    drawPicture(left, top, width, height) {
+    drawPicture({left, top, width, height}) {
       inDevicePixels();
       context.imageSmoothingEnabled = true;
       context.imageSmoothingQuality = 'high';

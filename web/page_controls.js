@@ -53,16 +53,17 @@ function createControls({font, onFirstPaint}) {
     controls.insertBefore(element, after || null);
   }
 
-  function place(element, rect) {
-    element.style.left = px(rect.left);
-    element.style.top = px(rect.top);
-    element.style.width = px(rect.width);
-    element.style.height = px(rect.height);
+  // Where a call of the core places it.
+  function place(element, call) {
+    element.style.left = px(call.left);
+    element.style.top = px(call.top);
+    element.style.width = px(call.width);
+    element.style.height = px(call.height);
   }
 
-  // What the core publishes about the window and its controls (canvas_library.js calls these).
+  // What the core publishes about the window and its controls (web/page_calls.h).
   const calls = {
-    form(caption, width, height) {
+    form({caption, width, height}) {
       document.title = caption;
       clientWidth = width;
       clientHeight = height;
@@ -72,7 +73,8 @@ function createControls({font, onFirstPaint}) {
       }
     },
 
-    button(index, name, caption, rect, enabled, order, pixels, bold) {
+    button(call) {
+      const {index, name, caption, enabled, order, pixels, bold} = call;
       let button = document.getElementById(name);
       if (!button) {
         button = document.createElement('button');
@@ -88,7 +90,7 @@ function createControls({font, onFirstPaint}) {
         });
         placeInOrder(button, order);
       }
-      place(button, rect);
+      place(button, call);
       button.style.font = font(pixels, bold);
       if (button.textContent !== caption) {
         button.textContent = caption;
@@ -98,7 +100,8 @@ function createControls({font, onFirstPaint}) {
 
     // `reading` says how a screen reader reads the label: 'text', 'heading' (the title) or
     // 'nuclide' (only as part of the nuclide's name, which reading() gives).
-    label(name, caption, rect, visible, order, pixels, bold, underline, reading = 'text') {
+    label(call) {
+      const {name, caption, visible, order, pixels, bold, underline, reading} = call;
       let paragraph = document.getElementById(name);
       if (!paragraph) {
         paragraph = document.createElement(reading === 'heading' ? 'h1' : 'p');
@@ -110,7 +113,7 @@ function createControls({font, onFirstPaint}) {
         }
         placeInOrder(paragraph, order);
       }
-      place(paragraph, rect);
+      place(paragraph, call);
       paragraph.style.font = font(pixels, bold);
       paragraph.style.textDecoration = underline ? 'underline' : 'none';
       if (paragraph.textContent !== caption) {
@@ -122,7 +125,8 @@ function createControls({font, onFirstPaint}) {
     // What the core reads of the scene beyond its labels: the summary ('summary'), the burst
     // picture's text alternative ('picture'), a nuclide's name ('nuclide'); read where `order`
     // places it, and there only while shown.
-    reading(id, role, text, rect, shown, order) {
+    reading(call) {
+      const {id, role, text, shown, order} = call;
       let element = document.getElementById(id);
       if (!element) {
         element = document.createElement('p');
@@ -137,7 +141,7 @@ function createControls({font, onFirstPaint}) {
         }
         placeInOrder(element, order);
       }
-      place(element, rect);
+      place(element, call);
       if (role === 'picture') {
         element.setAttribute('aria-label', text);
       } else if (element.textContent !== text) {
@@ -148,7 +152,7 @@ function createControls({font, onFirstPaint}) {
 
     // What just happened: a screen reader says it once, politely, and the focus stays. The same
     // words again (Nochmal twice) are a new note, and said again.
-    announce(text) {
+    announce({text}) {
       const note = document.createElement('p');
       note.textContent = text;
       events.replaceChildren(note);
@@ -156,11 +160,44 @@ function createControls({font, onFirstPaint}) {
 
     // The teacher's status line (pause, slow motion), painted by the core; this copy is for
     // screen readers, which hear it once when it changes. Empty while there is none.
-    status(caption, rect, pixels, order) {
-      calls.label('status', caption, rect, caption !== '', order, pixels, false, false);
+    status({text, left, top, width, height, pixels, order}) {
+      calls.label({
+        name: 'status', caption: text, left, top, width, height, visible: text !== '', order,
+        pixels, bold: false, underline: false, reading: 'text',
+      });
       document.getElementById('status').setAttribute('role', 'status');
     },
   };
+
+  // F asked the page to fill the screen or to leave it; the browser may refuse (no key press
+  // behind it, say) and then reports nothing, and the page stays as it is.
+  calls.fullScreen = ({ on }) => {
+    const asked = on ? document.documentElement.requestFullscreen() :
+      document.exitFullscreen();
+    asked.catch(() => tellFullScreen());
+  };
+
+  // What the browser shows: full screen or not (it leaves it on Escape by itself), and whether
+  // it can at all, which a frame's host decides.
+  function tellFullScreen() {
+    if (core && !ended) {
+      core._u235_full_screen(document.fullscreenElement ? 1 : 0,
+                             document.fullscreenEnabled ? 1 : 0);
+    }
+  }
+
+  // The system's "reduce motion", also when it changes during a run.
+  function watchReducedMotion() {
+    const query = matchMedia('(prefers-reduced-motion: reduce)');
+    const tell = () => {
+      if (core && !ended) {
+        core._u235_reduced_motion(query.matches ? 1 : 0);
+        requestFrame();
+      }
+    };
+    tell();
+    query.addEventListener('change', tell);
+  }
 
   // No more frames, sleeps, clicks or keys: the program ended, or could not start.
   function stop() {
@@ -340,8 +377,17 @@ function createControls({font, onFirstPaint}) {
     layout();
     window.addEventListener('resize', layout);
     document.addEventListener('keydown', onKey);
+    // A long press on the scene asks for no menu; a right click still gets the browser's.
+    document.getElementById('form1').addEventListener('contextmenu', (event) => {
+      if (event.pointerType === 'touch') {
+        event.preventDefault();
+      }
+    });
     watchPixelRatio();
     watchPrinting();
+    watchReducedMotion();
+    tellFullScreen();
+    document.addEventListener('fullscreenchange', tellFullScreen);
     takeOpeningFocus();
     requestFrame();
   }

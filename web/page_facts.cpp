@@ -116,6 +116,10 @@ const char* playbackName(Playback playback) {
             return "Slower";
         case Playback::Faster:
             return "Faster";
+        case Playback::ToggleFullScreen:
+            return "ToggleFullScreen";
+        case Playback::LeaveFullScreen:
+            return "LeaveFullScreen";
     }
     return "";
 }

@@ -1,5 +1,5 @@
 // The page's start-up and its notices: it loads the faces, the picture and the module, puts the
-// page object together that the module calls (canvas_library.js), says why the animation cannot
+// page object together that the module calls (web/page_calls.h), says why the animation cannot
 // start where it cannot, shows the fatal run-time error in its dialog, and says that the program
 // ended. The Canvas 2D backend (page_canvas.js) and the controls (page_controls.js) do the rest.
 'use strict';
@@ -38,11 +38,9 @@ function showEnded() {
   restart.focus({preventScroll: true});
 }
 
-// What the core publishes (canvas_library.js calls these).
-const page = {
-  ...controls.calls,
-  ...backend,
-
+// What the core calls (web/page_calls.h), each part under its own name: none can take the
+// place of another's call.
+const notices = {
   ended() {
     // A page may close only a window that a script opened; elsewhere, and always in a frame,
     // it says that it ended.
@@ -53,7 +51,7 @@ const page = {
     showEnded();
   },
 
-  fatal(message) {
+  fatal({message}) {
     controls.stop();
     console.error(`u235: ${message}`);
     const dialog = document.getElementById('fatal');
@@ -62,6 +60,11 @@ const page = {
     dialog.showModal();
   },
 };
+const page = Object.freeze({
+  canvas: Object.freeze(backend),
+  controls: Object.freeze(controls.calls),
+  notices: Object.freeze(notices),
+});
 
 // What a teacher reads when the page cannot start: what went wrong, and what to do, by the part
 // that failed. The build writes them from web/texts.json.

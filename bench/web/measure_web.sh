@@ -4,7 +4,8 @@
 # first painted scene, CPU over a run and at rest, each as the median of the rounds with its range
 # and as a ratio to the hand-written page; then the load step by step and a run's CPU by process
 # and by what the renderer ran. Takes about five minutes. Options go to web_bench.mjs (--rounds N
-# for the loads, default 11; --runs N for the runs, default 3).
+# for the loads, default 11; --runs N for the runs, default 3). With --slow first, it measures the
+# page with Chromium's CPU slowed down instead (slow_bench.mjs: --runs N, --rates 1,4,6).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . ./deps.sh
@@ -12,4 +13,9 @@ u235_install "${u235_packages_web[@]}" "${u235_packages_web_test[@]}" >&2
 u235_install_npm >&2
 web/build.sh build/web >&2
 [ -d tests/web/node_modules/playwright-core ] || npm ci --prefix tests/web --no-audit --no-fund >&2
-exec node bench/web/web_bench.mjs "$@" build/web/u235.html
+bench=web_bench.mjs
+if [ "${1:-}" = "--slow" ]; then
+    bench=slow_bench.mjs
+    shift
+fi
+exec node "bench/web/$bench" "$@" build/web/u235.html

@@ -15,6 +15,8 @@ import { statSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
+import { median, spread } from './figures.mjs';
+
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
 // Playwright comes with the browser tests' packages.
@@ -36,14 +38,6 @@ for (let i = 0; i < args.length; ++i) {
 const handFile = path.join(here, 'hand_page.html');
 const bareFile = path.join(here, 'bare_page.html');
 const executablePath = process.env.U235_CHROMIUM ?? '/usr/bin/chromium';
-
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const n = sorted.length;
-  return n % 2 ? sorted[(n - 1) / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-};
-const spread = (values, digits = 0) =>
-  `${Math.min(...values).toFixed(digits)} to ${Math.max(...values).toFixed(digits)}`;
 
 // Runs before any script of the page and marks, on the page's own timeline, when each step of
 // its load starts and ends, by wrapping the browser's functions that the steps call: the page

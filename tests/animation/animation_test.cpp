@@ -34,7 +34,7 @@ TEST_F(AnimationTest, FirstStartGivesTheResetSceneAndStartsPhaseOne) {
     EXPECT_FALSE(m_animation.tickCount().has_value());
     EXPECT_EQ(m_animation.flashCount(), 0.0f);
 
-    ASSERT_TRUE(m_clock.clickCommand1());
+    ASSERT_TRUE(m_clock.click(ButtonId::Command1));
 
     EXPECT_TRUE(sameScene(snapshot(expectedAfterFirstStart()), snapshot(m_scene)));
     EXPECT_EQ(m_animation.tickCount(), std::optional<std::int16_t>(0));
@@ -43,7 +43,7 @@ TEST_F(AnimationTest, FirstStartGivesTheResetSceneAndStartsPhaseOne) {
 }
 
 TEST_F(AnimationTest, PhaseOneMovesTheNeutronEveryTickHidesTheArrowAtTick120AndCaptures) {
-    m_clock.clickCommand1();
+    m_clock.click(ButtonId::Command1);
     const std::set<std::string> neutron = {names::Shape6};
     const std::set<std::string> arrow = {names::Line1, names::Line2, names::Line3};
     const std::set<std::string> capture = {names::Shape6, names::Label4,  names::Shape7,
@@ -85,7 +85,7 @@ TEST_F(AnimationTest, PhaseOneMovesTheNeutronEveryTickHidesTheArrowAtTick120AndC
 }
 
 TEST_F(AnimationTest, PhaseTwoCountsFourQuietTicksAndBurstsOnTheFifth) {
-    m_clock.clickCommand1();
+    m_clock.click(ButtonId::Command1);
     ticks(175);
     Snapshot before = snapshot(m_scene);
     for (int tick = 1; tick <= 4; ++tick) {
@@ -151,7 +151,7 @@ TEST_F(AnimationTest, PhaseThreeMovesFragmentsAndNeutronsAlongTheirPathsAndClose
     const std::set<std::string> closing =
         named("Line", 4, 18) + named("Label", 6, 13) + std::set<std::string>{names::Timer3};
 
-    m_clock.clickCommand1();
+    m_clock.click(ButtonId::Command1);
     ticks(180);
     auto checkpoint = checkpoints.begin();
     for (int tick = 1; tick <= 15; ++tick) {
@@ -192,7 +192,7 @@ TEST_F(AnimationTest, PhaseThreeMovesFragmentsAndNeutronsAlongTheirPathsAndClose
 }
 
 TEST_F(AnimationTest, ARunLeftAloneRestsInTheClosingScene) {
-    m_clock.clickCommand1();
+    m_clock.click(ButtonId::Command1);
     m_clock.advance(60'000);
     EXPECT_TRUE(sameScene(snapshot(expectedRest()), snapshot(m_scene)));
     EXPECT_EQ(m_animation.tickCount(), std::optional<std::int16_t>(0));
@@ -203,10 +203,10 @@ TEST_F(AnimationTest, ARunLeftAloneRestsInTheClosingScene) {
 }
 
 TEST_F(AnimationTest, EndAsksThePlatformToEndTheProgramAndChangesNothing) {
-    m_clock.clickCommand1();
+    m_clock.click(ButtonId::Command1);
     ticks(30);
     const Snapshot before = snapshot(m_scene);
-    ASSERT_TRUE(m_clock.clickCommand2());
+    ASSERT_TRUE(m_clock.click(ButtonId::Command2));
     EXPECT_EQ(m_platform.endRequests(), 1);
     EXPECT_TRUE(sameScene(before, snapshot(m_scene)));
     EXPECT_EQ(m_animation.tickCount(), std::optional<std::int16_t>(30));
@@ -244,13 +244,13 @@ std::optional<EventSource> runningPhase(const Clock& clock) {
 TEST_P(StartInEveryState, BeginsANewRunThatRestsAsTheFirstDoes) {
     const StartCase& c = GetParam();
     if (c.ticksBefore >= 0) {
-        m_clock.clickCommand1();
+        m_clock.click(ButtonId::Command1);
         ticks(c.ticksBefore);
     }
     ASSERT_EQ(runningPhase(m_clock), c.runningPhase);
     ASSERT_EQ(m_scene.form().backColor, c.backgroundBefore);
 
-    ASSERT_TRUE(m_clock.clickCommand1());
+    ASSERT_TRUE(m_clock.click(ButtonId::Command1));
 
     Snapshot expected = snapshot(expectedAfterFirstStart());
     Snapshot actual = snapshot(m_scene);
@@ -357,9 +357,9 @@ TEST_P(FatalErrorStopsTheHandler, AtTheFailingStep) {
     Clock clock(animation);
     try {
         if (c.ticksBefore < 0) {
-            clock.clickCommand1();
+            clock.click(ButtonId::Command1);
         } else {
-            ASSERT_TRUE(clock.clickCommand1());
+            ASSERT_TRUE(clock.click(ButtonId::Command1));
             for (int i = 0; i < c.ticksBefore; ++i) {
                 ASSERT_TRUE(clock.advanceToNextTick());
             }
@@ -464,7 +464,7 @@ TEST(StartHandler, ChangesTheElementsInItsOrder) {
         RecordingPlatform platform;
         Animation animation(base, platform);
         Clock clock(animation);
-        clock.clickCommand1();
+        clock.click(ButtonId::Command1);
         for (int i = 0; i < ticksBefore; ++i) {
             clock.advanceToNextTick();
         }

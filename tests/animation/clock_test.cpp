@@ -36,7 +36,7 @@ TEST_F(ClockTest, NothingTicksBeforeTheFirstStartAndEndCannotBeClicked) {
     EXPECT_EQ(m_clock.now(), 0);
     m_clock.advance(10'000);
     EXPECT_EQ(m_clock.now(), 10'000);
-    EXPECT_FALSE(m_clock.clickCommand2());
+    EXPECT_FALSE(m_clock.click(ButtonId::Command2));
     EXPECT_EQ(m_platform.endRequests(), 0);
     EXPECT_TRUE(m_events.empty());
     EXPECT_TRUE(sameScene(before, snapshot(m_scene)));
@@ -53,9 +53,9 @@ TEST_F(ClockTest, ADisabledStartButtonRaisesNothing) {
 
 TEST_F(ClockTest, ObserverSeesEveryHandlerAtItsTime) {
     m_clock.advance(100);
-    m_clock.clickCommand1();
+    m_clock.click(ButtonId::Command1);
     m_clock.advance(40);
-    m_clock.clickCommand2();
+    m_clock.click(ButtonId::Command2);
     ASSERT_EQ(m_events.size(), 4u);
     EXPECT_EQ(m_events[0].source, EventSource::Command1);
     EXPECT_EQ(m_events[0].at, 100);
@@ -68,10 +68,10 @@ TEST_F(ClockTest, ObserverSeesEveryHandlerAtItsTime) {
 }
 
 TEST_F(ClockTest, EnablingARunningTimerAgainKeepsItsPeriod) {
-    m_clock.clickCommand1();
+    m_clock.click(ButtonId::Command1);
     m_clock.advance(40);  // ticks at 16 and 32
     ASSERT_EQ(m_animation.tickCount(), std::optional<std::int16_t>(2));
-    m_clock.clickCommand1();  // Timer1 set to True while it runs
+    m_clock.click(ButtonId::Command1);  // Timer1 set to True while it runs
     EXPECT_EQ(m_clock.nextTickAt(TimerId::Timer1), std::optional<std::int64_t>(48));
     m_clock.advance(8);
     EXPECT_EQ(timesOf(EventSource::Timer1), (std::vector<std::int64_t>{16, 32, 48}));
@@ -79,10 +79,10 @@ TEST_F(ClockTest, EnablingARunningTimerAgainKeepsItsPeriod) {
 }
 
 TEST_F(ClockTest, DisablingATimerDropsItsPendingTickAndEnablingOneStartsAFreshPeriod) {
-    m_clock.clickCommand1();
+    m_clock.click(ButtonId::Command1);
     m_clock.advance(2800 + 1000);  // the capture at 2800; Timer2 is due at 4000
     ASSERT_EQ(m_clock.nextTickAt(TimerId::Timer2), std::optional<std::int64_t>(4000));
-    m_clock.clickCommand1();
+    m_clock.click(ButtonId::Command1);
     EXPECT_FALSE(m_clock.nextTickAt(TimerId::Timer2).has_value());
     EXPECT_EQ(m_clock.nextTickAt(TimerId::Timer1), std::optional<std::int64_t>(3816));
     m_clock.advance(1000);
@@ -91,7 +91,7 @@ TEST_F(ClockTest, DisablingATimerDropsItsPendingTickAndEnablingOneStartsAFreshPe
 }
 
 TEST_F(ClockTest, AdvanceDeliversTicksInTimeOrderAcrossHandovers) {
-    m_clock.clickCommand1();
+    m_clock.click(ButtonId::Command1);
     m_clock.advance(9000);
     EXPECT_EQ(m_clock.now(), 9000);
     // Start, 175 ticks of phase 1, 5 of phase 2, and the first of phase 3 at 8950.
@@ -134,7 +134,7 @@ protected:
 TEST_P(WallClockAtEveryPace, OnTimeTheWallAndTheRunKeepTheSameTime) {
     m_clock.advanceTo(wall(1000));
     ASSERT_EQ(m_clock.now(), 1000);
-    m_clock.clickCommand1();
+    m_clock.click(ButtonId::Command1);
     EXPECT_EQ(m_clock.wakeAt(), std::optional<std::int64_t>(wall(1000 + 16)));
     m_clock.advanceTo(wall(1000 + 16) - 1);
     EXPECT_TRUE(timesOf(EventSource::Timer1).empty()) << "a tick came early";
@@ -145,7 +145,7 @@ TEST_P(WallClockAtEveryPace, OnTimeTheWallAndTheRunKeepTheSameTime) {
 }
 
 TEST_P(WallClockAtEveryPace, ALateWakeRunsOnAQuarterSecondAndResumesWhereTheRunStood) {
-    m_clock.clickCommand1();
+    m_clock.click(ButtonId::Command1);
     const std::int64_t due = wall(16);
     m_clock.advanceTo(due / 2);
     // Away for ten seconds (a hidden page, a suspended machine) while tick 1 was due.
@@ -166,7 +166,7 @@ TEST_P(WallClockAtEveryPace, ALateWakeRunsOnAQuarterSecondAndResumesWhereTheRunS
 }
 
 TEST_P(WallClockAtEveryPace, APausedRunDeliversNothingAndDoesNotCountTheTimePaused) {
-    m_clock.clickCommand1();
+    m_clock.click(ButtonId::Command1);
     runTo(wall(38));  // ticks at 16 and 32; the next is due in 10 ms of the run
     m_clock.setPaused(true, wall(38));
     EXPECT_TRUE(m_clock.paused());
@@ -186,7 +186,7 @@ TEST_P(WallClockAtEveryPace, AStepWhilePausedDeliversTheNextTickOnly) {
     EXPECT_FALSE(m_clock.step(0)) << "not paused";
     m_clock.setPaused(true, 0);
     EXPECT_FALSE(m_clock.step(0)) << "at rest nothing is due";
-    m_clock.clickCommand1();
+    m_clock.click(ButtonId::Command1);
     ASSERT_TRUE(m_clock.step(5000));
     EXPECT_EQ(tickCount(), 1);
     EXPECT_EQ(m_clock.now(), 16);
@@ -209,7 +209,7 @@ TEST_F(WallClockTest, SlowMotionStretchesTheTimeBetweenTicksNotTheirNumber) {
     // The capture, at 2800 ms of the run, at a quarter of the pace.
     constexpr std::int64_t kCapture = 4 * std::int64_t{2800};
     EXPECT_EQ(m_clock.setSlowdown(4, 0), 4);
-    m_clock.clickCommand1();
+    m_clock.click(ButtonId::Command1);
     EXPECT_EQ(m_clock.wakeAt(), std::optional<std::int64_t>(64));
     runTo(kCapture - 1);
     EXPECT_EQ(timesOf(EventSource::Timer1).size(), 174u);
@@ -252,7 +252,7 @@ TEST_P(PhaseTiming, FollowsTheEffectiveIntervals) {
     EXPECT_EQ(clock.effectiveInterval(TimerId::Timer1), t.phaseOneTick);
 
     clock.advance(1000);
-    clock.clickCommand1();
+    clock.click(ButtonId::Command1);
     clock.advance(100'000);
 
     std::vector<std::int64_t> expected;

@@ -118,11 +118,11 @@ TEST_F(RandomRun, EveryEventLeavesAStateOfTheAnimation) {
         const int roll = percent(random);
         if (roll < 12) {
             const State before = state();
-            if (m_clock.clickCommand1()) {
+            if (m_clock.click(ButtonId::Command1)) {
                 ++startsIn[before];
             }
         } else if (roll < 14) {
-            m_clock.clickCommand2();
+            m_clock.click(ButtonId::Command2);
         } else if (roll < 64) {
             m_clock.advance(pause(random));
         } else {

@@ -223,7 +223,7 @@ class TickSteps : public AnimationTest, public ::testing::WithParamInterface<Tic
 
 TEST_P(TickSteps, AreTheWholeTickAndEachOfThemShows) {
     const Tick& tick = GetParam();
-    m_clock.clickCommand1();
+    m_clock.click(ButtonId::Command1);
     ticks(tick.ticksBefore);
     if (tick.unsettle) {
         tick.unsettle(m_scene);
@@ -317,7 +317,7 @@ TEST_P(StepFailure, StopsTheTickWithTheStepsBeforeItDoneAndNoneAfter) {
     const Tick& tick = *GetParam().tick;
     const std::size_t failing = GetParam().index;
     const Step& step = GetParam().step();
-    m_clock.clickCommand1();
+    m_clock.click(ButtonId::Command1);
     ticks(tick.ticksBefore);
     if (tick.unsettle) {
         tick.unsettle(m_scene);

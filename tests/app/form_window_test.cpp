@@ -1,19 +1,25 @@
 // The window as a pupil meets it, headless: real push buttons pressed with QTest, real Qt timers.
 #include "form_window.h"
 
+#include <cmath>
 #include <set>
 #include <string>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "burst_picture.h"
+#include "desktop_settings.h"
 #include "key_names.h"
 #include "scene.h"
 #include "scene_painter.h"
@@ -77,7 +83,7 @@ TEST_F(FormWindowTest, OpensWithTheDesignedClientAreaButtonsAndNoTimerRunning) {
 
 TEST_F(FormWindowTest, ADisabledEndButtonTakesNoClick) {
     QTest::mouseClick(end(), Qt::LeftButton);
-    EXPECT_FALSE(m_window->hasEnded());
+    EXPECT_FALSE(m_window->session().ended());
     EXPECT_FALSE(end()->isEnabled());
 }
 
@@ -117,7 +123,7 @@ TEST_F(FormWindowTest, SpaceAndEnterPressTheFocusedButtonAndTabMovesBetweenThem)
 TEST_F(FormWindowTest, EndStopsEveryTimerAndNoHandlerRunsAfterIt) {
     QTest::mouseClick(start(), Qt::LeftButton);
     QTest::mouseClick(end(), Qt::LeftButton);
-    EXPECT_TRUE(m_window->hasEnded());
+    EXPECT_TRUE(m_window->session().ended());
     EXPECT_FALSE(wake()->isActive());
     QSignalSpy finished(m_window.get(), &FormWindow::handlerFinished);
     QTest::mouseClick(start(), Qt::LeftButton);
@@ -131,7 +137,7 @@ TEST_F(FormWindowTest, AFatalErrorStopsTheHandlerAndEndsTheProgram) {
     QSignalSpy finished(m_window.get(), &FormWindow::handlerFinished);
     QTest::mouseClick(start(), Qt::LeftButton);
 
-    EXPECT_TRUE(m_window->hasEnded());
+    EXPECT_TRUE(m_window->session().ended());
     EXPECT_EQ(finished.count(), 0);
     EXPECT_FALSE(wake()->isActive());
     // The steps before the failing one ran; the later ones did not.
@@ -296,6 +302,75 @@ TEST_F(FormWindowTest, TheWakeUpTimerWaitsForTheNextTickOnly) {
     press(start(), Qt::Key_Right, QString());
     EXPECT_EQ(*m_window->session().animation().tickCount(), ticks + 1);
     EXPECT_FALSE(wake()->isActive()) << "a step while paused wakes nothing";
+}
+
+// Asked for reduced motion, the window's background stays light through the burst, the picture
+// shown as ever, and the screen reader's summary says what is shown; without it the burst turns
+// the window magenta.
+TEST_F(FormWindowTest, ReducedMotionKeepsTheBurstLight) {
+    const QPoint probe(20, 100);  // background, away from every element
+    QImage picture[2];
+    for (const bool calm : {false, true}) {
+        std::int64_t now = 0;
+        m_window =
+            std::make_unique<FormWindow>(makeScene(), loadBurstPicture(), [&now] { return now; });
+        m_window->setReducedMotion(calm);
+        m_window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        QTest::mouseClick(start(), Qt::LeftButton);
+        while (m_window->scene().form().backColor != colours::kMagenta && now < 20'000) {
+            now = m_window->session().wakeAt().value_or(20'000);
+            m_window->wake();
+        }
+        const Image& image = *m_window->scene().find<Image>(names::Image1);
+        ASSERT_TRUE(image.visible) << calm;
+        const QImage shown = m_window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // Inside the picture's box, clear of its edges' smoothing.
+        picture[calm] = shown.copy(
+            QRect(qRound(twipsToPixels(image.rect.left)), qRound(twipsToPixels(image.rect.top)),
+                  qRound(twipsToPixels(image.rect.width)), qRound(twipsToPixels(image.rect.height)))
+                .adjusted(2, 2, -2, -2));
+        const QColor background = shown.pixelColor(probe);
+        if (calm) {
+            // WCAG's relative luminance, near enough for a bound of 0.8: sRGB's curve.
+            const auto linear = [](double c) {
+                return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+            };
+            EXPECT_GE(0.2126 * linear(background.redF()) + 0.7152 * linear(background.greenF()) +
+                          0.0722 * linear(background.blueF()),
+                      0.80)
+                << background.name().toStdString();
+        } else {
+            EXPECT_EQ(background, QColor(255, 0, 255));
+        }
+        const SceneAccessibility* reader = SceneAccessibility::of(m_window.get());
+        ASSERT_NE(reader, nullptr);
+        const QString summary =
+            QAccessible::accessibleInterface(reader->labelId("Summary"))->text(QAccessible::Name);
+        EXPECT_EQ(summary.contains(QStringLiteral("magenta")), !calm) << summary.toStdString();
+    }
+    EXPECT_EQ(picture[0], picture[1]) << "the same picture";
+}
+
+// GNOME's "reduce animation" reaches the program: GIO reads it from a schema of a folder of this
+// test's own, whose enable-animations is off, with the settings kept in memory. GIO keeps the
+// schemas it found for the process, so this is the only case that asks.
+TEST(DesktopSettings, GnomesReduceAnimationAsksForReducedMotion) {
+    QTemporaryDir schemas;
+    ASSERT_TRUE(schemas.isValid());
+    QFile schema(schemas.filePath(QStringLiteral("org.gnome.desktop.interface.gschema.xml")));
+    ASSERT_TRUE(schema.open(QIODevice::WriteOnly));
+    schema.write(R"(<schemalist>
+  <schema id="org.gnome.desktop.interface" path="/org/gnome/desktop/interface/">
+    <key name="enable-animations" type="b"><default>false</default></key>
+  </schema>
+</schemalist>)");
+    schema.close();
+    ASSERT_EQ(QProcess::execute(QStringLiteral("glib-compile-schemas"), {schemas.path()}), 0)
+        << "glib-compile-schemas (libglib2.0-bin) compiles the schema";
+    qputenv("GSETTINGS_SCHEMA_DIR", schemas.path().toLocal8Bit());
+    qputenv("GSETTINGS_BACKEND", "memory");
+    EXPECT_TRUE(desktopAsksForReducedMotion());
 }
 
 }  // namespace

@@ -24,24 +24,13 @@ export default [
       globals: {...globals.browser, createU235: 'readonly'},
     },
   },
-  // emscripten's --js-library file: its functions are copied into the module's script, where
-  // emscripten's runtime names are in scope, and mergeInto runs at link time.
+  // The served edition's service worker: a classic worker script, after the data the build
+  // writes before it.
   {
-    files: ['web/canvas_library.js'],
+    files: ['web/service_worker.js'],
     languageOptions: {
       sourceType: 'script',
-      globals: {
-        mergeInto: 'readonly',
-        LibraryManager: 'readonly',
-        Module: 'readonly',
-        UTF8ToString: 'readonly',
-        stringToUTF8: 'readonly',
-        lengthBytesUTF8: 'readonly',
-        HEAPU8: 'readonly',
-        HEAP32: 'readonly',
-        HEAPF32: 'readonly',
-        HEAPF64: 'readonly',
-      },
+      globals: {...globals.serviceworker},
     },
   },
   // The browser tests, the benchmark and this file: node's modules. The functions they hand to

@@ -48,7 +48,7 @@ TEST_P(SceneFonts, SizeComesFromPointsAt96DpiInTheEmbeddedFace) {
     EXPECT_EQ(pixels.pixelSize(), c.pixels);
     for (const QFont& f : {twips, pixels}) {
         const QFontInfo info(f);
-        EXPECT_EQ(info.family(), "Liberation Sans");
+        EXPECT_EQ(info.family(), "u235 Sans");
         EXPECT_EQ(info.weight(), c.font.bold ? 700 : 400);
         EXPECT_EQ(f.underline(), c.font.underline);
         EXPECT_FALSE(info.italic());
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SceneFontFace, TheDesignedFaceNameResolvesToTheEmbeddedFace) {
     registerSceneFonts();
-    EXPECT_EQ(QFontInfo(QFont(QStringLiteral("MS Sans Serif"))).family(), "Liberation Sans");
+    EXPECT_EQ(QFontInfo(QFont(QStringLiteral("MS Sans Serif"))).family(), "u235 Sans");
 }
 
 // The embedded faces are cut to Latin-1 and the characters of every text the core shows, as the
@@ -159,12 +159,12 @@ std::vector<Fit> sceneCaptions() {
         }
     };
     take();
-    clock.clickCommand1();
+    clock.click(ButtonId::Command1);
     take();
     while (clock.advanceToNextTick()) {
         take();
     }
-    clock.clickCommand1();
+    clock.click(ButtonId::Command1);
     take();
     return fits;
 }

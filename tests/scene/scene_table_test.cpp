@@ -1,4 +1,3 @@
-#include <cstdint>
 #include <limits>
 #include <map>
 #include <memory>
@@ -219,8 +218,6 @@ TEST(SceneSet, StoresWindowScaleValuesInTwips) {
     EXPECT_EQ(scene.find<Label>(names::Label2)->rect.top, 4650);
     ASSERT_EQ(scene.set(names::Form1, Property::BackColor, colours::kMagenta), Status::Ok);
     EXPECT_EQ(scene.form().backColor, colours::kMagenta);
-    // Each set counts, the window's too: what is kept from the scene is made anew after it.
-    EXPECT_EQ(scene.revision(), 3u);
 }
 
 // Names of whatever differs between two scenes: the window's own name for the window.
@@ -259,10 +256,8 @@ TEST_P(SceneSetRefused, ChangesNothing) {
     const RefusedSet& c = GetParam();
     const Scene before = makeScene();
     Scene scene = before;
-    const std::uint64_t revision = scene.revision();
     EXPECT_EQ(scene.set(c.element, c.property, c.value), c.expected);
     EXPECT_EQ(differences(before, scene), std::vector<std::string>{});
-    EXPECT_EQ(scene.revision(), revision);
 }
 
 // Every property a handler can set, on each kind that has it, with values it must refuse.
@@ -337,9 +332,7 @@ TEST(SceneMove, SetsWhatItIsGivenAndKeepsWhatIsOmitted) {
     EXPECT_EQ(s->rect.height, 400);
 
     // Left and Top, as phase 3 moves: the Width the last Move gave stays.
-    const std::uint64_t revision = scene.revision();
     ASSERT_EQ(scene.move(names::Shape8, 4750.0f, 5250.0f), Status::Ok);
-    EXPECT_EQ(scene.revision(), revision) << "a Move is not counted";
     EXPECT_NEAR(s->rect.left, 5665.8, 1e-2);
     EXPECT_EQ(s->rect.top, 5250);
     EXPECT_NEAR(s->rect.width, 834.96, 1e-3);

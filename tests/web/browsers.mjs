@@ -1,7 +1,8 @@
-// The page in both engines a school is likely to have: Debian's Chromium, driven by Playwright,
-// and Debian's Firefox ESR, driven by puppeteer-core over WebDriver BiDi (Playwright's own Firefox
-// is a patched build of its own that cannot be had here). Both stand behind one small Tab, so
-// that a test that must hold in every browser is written once and run in each. The helpers of
+// The page in the engines a school is likely to have: Debian's Chromium, driven by Playwright,
+// Debian's Firefox ESR, driven by puppeteer-core over WebDriver BiDi (Playwright's own Firefox
+// and WebKit are patched builds of their own that cannot be had here), and Debian's WebKitGTK,
+// the engine of the iPad's browsers, over classic WebDriver (webkit.mjs). All stand behind one
+// small Tab, so that a test that must hold in every browser is written once and run in each. The helpers of
 // support.mjs that only evaluate in the page (shown, sceneColour, waitFor, recordNeutron) take a
 // Tab as they take a Playwright page.
 import { after, before } from 'node:test';
@@ -10,6 +11,7 @@ import { chromium } from 'playwright-core';
 import puppeteer from 'puppeteer-core';
 
 import { kHeight, kPatience, kWidth } from './support.mjs';
+import { launchWebKit } from './webkit.mjs';
 
 // Polls `predicate` (run in the page or frame) until it holds.
 async function poll(evaluate, predicate, arg) {
@@ -72,6 +74,39 @@ class Tab {
   }
 }
 
+// A window of WebKit's one WebDriver session: each command goes to this window. Its `page` is
+// the session. It has no frame(): WebKit's driver focuses a frame when it switches into it, and
+// frames from file:// are closed to the page around them, so what a frame does by itself cannot
+// be watched from here.
+class WebKitTab extends Tab {
+  constructor(session, handle) {
+    super(session, { close: () => session.closeWindow(handle) });
+    this.handle = handle;
+  }
+
+  // Runs the session's `command` in this tab's window.
+  async inWindow(command, ...args) {
+    await this.page.switchTo(this.handle);
+    return this.page[command](...args);
+  }
+
+  evaluate(fn, arg) {
+    return this.inWindow('evaluate', fn, arg);
+  }
+
+  click(selector) {
+    return this.inWindow('click', selector);
+  }
+
+  clickAt(x, y) {
+    return this.inWindow('clickAt', x, y);
+  }
+
+  press(key) {
+    return this.inWindow('press', key);
+  }
+}
+
 export const engines = {
   chromium: {
     name: 'Chromium',
@@ -104,6 +139,17 @@ export const engines = {
         keyName: (key) => (key === 'Space' ? ' ' : key),
         close: () => context.close(),
       });
+    },
+  },
+  webkit: {
+    name: 'WebKit',
+    launch: launchWebKit,
+    async open(webkit, url, { width, height }) {
+      const { session } = webkit;
+      const handle = await session.newWindow();
+      await session.setViewport(width, height);
+      await session.send('POST', '/url', { url });
+      return new WebKitTab(session, handle);
     },
   },
 };

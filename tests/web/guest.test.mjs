@@ -1,7 +1,8 @@
-// The page as a guest, in Chromium and in Firefox: the keyboard keeps working after a click on
-// the scene, and a page that a learning platform shows in an iframe below its own text neither
-// scrolls its host nor takes its focus, works with the keyboard once a pupil clicks into it, and
-// ends inside its frame.
+// The page as a guest: in Chromium, Firefox and WebKit the keyboard keeps working after a click
+// on the scene; in Chromium and Firefox a page that a learning platform shows in an iframe below
+// its own text neither scrolls its host nor takes its focus, works with the keyboard once a pupil
+// clicks into it, and ends inside its frame. (WebKit's driver focuses a frame as it looks into it,
+// so that engine cannot be watched there.)
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { copyFile, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
@@ -13,7 +14,7 @@ import { pathToFileURL } from 'node:url';
 import { engines, useEngines, waitForScene } from './browsers.mjs';
 import { pageFile, shown } from './support.mjs';
 
-const open = useEngines(engines.chromium, engines.firefox);
+const open = useEngines(engines.chromium, engines.firefox, engines.webkit);
 
 // An empty part of the scene near its lower left corner, in CSS pixels of the designed size
 // (200 and 11000 twips): nothing is ever drawn there.
@@ -23,7 +24,7 @@ const focusedId = (tab) => tab.evaluate(() => document.activeElement?.id ?? '');
 const runs = () => document.getElementById('Command1').textContent === 'Nochmal';
 const ended = () => !document.getElementById('ended').hidden;
 
-for (const engine of [engines.chromium, engines.firefox]) {
+for (const engine of [engines.chromium, engines.firefox, engines.webkit]) {
   test(`${engine.name}: after a click on the scene, Tab reaches the buttons and Space and ` +
        'Enter press them', async () => {
     const tab = await open(engine, pathToFileURL(pageFile).href);

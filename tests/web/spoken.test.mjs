@@ -1,5 +1,5 @@
-// What a pupil who cannot see the page hears: over a whole run in real time, in Chromium and in
-// Firefox, the structure a screen reader reads (the heading, the summary, the nuclides' names,
+// What a pupil who cannot see the page hears: over a whole run in real time, in Chromium, Firefox
+// and WebKit, the structure a screen reader reads (the heading, the summary, the nuclides' names,
 // the burst picture's alternative) at each phase, and the events the polite live region says,
 // once each and in order. In Chromium also the accessibility tree the screen reader gets, and
 // axe-core's rules at each phase.
@@ -11,7 +11,7 @@ import { pathToFileURL } from 'node:url';
 import { engines, useEngines, waitForScene } from './browsers.mjs';
 import { accessibleNodes, pageFile } from './support.mjs';
 
-const open = useEngines(engines.chromium, engines.firefox);
+const open = useEngines(engines.chromium, engines.firefox, engines.webkit);
 const url = pathToFileURL(pageFile).href;
 const axeScript = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
@@ -125,7 +125,7 @@ function checkStructure(items, phase, engine) {
             `${what}: the buttons come after every text: ${JSON.stringify(items)}`);
 }
 
-for (const engine of [engines.chromium, engines.firefox]) {
+for (const engine of [engines.chromium, engines.firefox, engines.webkit]) {
   test(`${engine.name}: a whole run reads each phase and says each event once`, async () => {
     const tab = await open(engine, url);
     try {

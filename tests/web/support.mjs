@@ -48,8 +48,11 @@ export function useBrowser() {
 
 /// Opens a page of the browser edition in its own context, from its file with the network off or
 /// from `url`, and waits for its first painted scene (unless `scene` is false: another page).
-/// Every request the context makes is kept in `requests`, every uncaught error in `errors`. With
-/// `core`, the page's module is kept as window.u235Core (see keepCore).
+/// With `touch`, the browser is a tablet's: a touch screen and a mobile viewport.
+/// Every request the context makes is kept in `requests`, every uncaught error in `errors`, what the
+/// page writes to its console in `messages` ({ type, text }). With `core`, the page's module is
+/// kept as window.u235Core (see keepCore); `init` is a function that runs in the page before its
+/// own script.
 export async function openPage({
   file = pageFile,
   url = pathToFileURL(file).href,
@@ -58,21 +61,30 @@ export async function openPage({
   scale = 1,
   clock = false,
   core = false,
+  init = null,
   scene = true,
+  touch = false,
 } = {}) {
   const context = await browser.newContext({
     viewport: { width, height },
     deviceScaleFactor: scale,
+    hasTouch: touch,
+    isMobile: touch,
     // A page from a server on this machine needs the network to reach it.
     offline: url.startsWith('file:'),
   });
   const page = await context.newPage();
   const requests = [];
   const errors = [];
+  const messages = [];
   context.on('request', (request) => requests.push(request.url()));
   context.on('weberror', (error) => errors.push(error.error().message));
+  context.on('console', (message) => messages.push({ type: message.type(), text: message.text() }));
   if (core) {
     await page.addInitScript(keepCore);
+  }
+  if (init) {
+    await page.addInitScript(init);
   }
   if (clock) {
     // Time stands still but for runFor().
@@ -81,7 +93,7 @@ export async function openPage({
   }
   await page.goto(url);
   if (!scene) {
-    return { page, context, url, requests, errors };
+    return { page, context, url, requests, errors, messages };
   }
   if (clock) {
     // With a faked clock, frames come only as it runs.
@@ -91,7 +103,7 @@ export async function openPage({
   } else {
     await page.waitForSelector('#scene[data-painted]', { state: 'attached', timeout: kPatience });
   }
-  return { page, context, url, requests, errors };
+  return { page, context, url, requests, errors, messages };
 }
 
 // The page keeps its core to itself. A test that must read the core's clock or repaint the scene
