@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
+#include <variant>
 
 namespace u235 {
 
@@ -138,7 +140,6 @@ std::string nuclideReading(const Scene& scene, const NuclideLabels& labels) {
 }
 
 bool isNuclideLabel(std::string_view labelName) {
-    // No ranges algorithms: the browser's libc++ lacks them.
     return std::any_of(kNuclides.begin(), kNuclides.end(), [&](const NuclideSymbol& n) {
         return n.labels.mass == labelName || n.labels.atomic == labelName ||
                n.labels.symbol == labelName;
@@ -168,6 +169,35 @@ std::vector<Reading> readingsOf(const Scene& scene, bool reducedMotion) {
     std::stable_sort(readings.begin(), readings.end(),
                      [](const Reading& a, const Reading& b) { return a.order < b.order; });
     return readings;
+}
+
+std::vector<std::string> readingOrder(const Scene& scene, const std::vector<Reading>& readings) {
+    struct Place {
+        double order;
+        std::string name;
+    };
+    std::vector<Place> places;
+    for (const Element& element : scene.elements()) {
+        if (const auto* label = std::get_if<Label>(&element)) {
+            if (!isNuclideLabel(label->name)) {
+                places.push_back({static_cast<double>(label->tabIndex), label->name});
+            }
+        } else if (const auto* button = std::get_if<CommandButton>(&element)) {
+            places.push_back({static_cast<double>(button->tabIndex), button->name});
+        }
+    }
+    for (const Reading& reading : readings) {
+        places.push_back({reading.order, reading.id});
+    }
+    std::stable_sort(places.begin(), places.end(),
+                     [](const Place& a, const Place& b) { return a.order < b.order; });
+    std::vector<std::string> order;
+    order.reserve(places.size() + 1);
+    for (Place& place : places) {
+        order.push_back(std::move(place.name));
+    }
+    order.emplace_back(kStatusLine);
+    return order;
 }
 
 std::string summaryOf(const Scene& scene, bool reducedMotion) {

@@ -63,6 +63,15 @@ Colour shownBackground(const Scene& scene, bool reducedMotion);
 /// reducedMotion, as the scene is shown then.
 std::vector<Reading> readingsOf(const Scene& scene, bool reducedMotion = false);
 
+/// The name under which the teacher's status line stands in the reading order.
+inline constexpr std::string_view kStatusLine = "Status";
+
+/// Everything a screen reader reads in the window, by name, in the order it reads it, for every
+/// front end: the labels but a nuclide's (its reading stands for them), the buttons and the
+/// readings, by TabIndex (a reading by its order), the scene's order first among equals, then
+/// the readings; and last the status line (kStatusLine), after everything the scene holds.
+std::vector<std::string> readingOrder(const Scene& scene, const std::vector<Reading>& readings);
+
 /// The name of the label that titles the scene: a screen reader finds it as the heading.
 inline constexpr ElementName kTitleLabel = names::Label1;
 

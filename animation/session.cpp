@@ -21,23 +21,41 @@ constexpr double kStatusMargin = 120;
 constexpr double kStatusWidth = 7200;
 constexpr double kStatusHeight = 300;
 
+char lowerCase(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The same key: a one-letter name in either case.
+bool sameKey(std::string_view binding, std::string_view pressed) {
+    if (binding.size() == 1 && pressed.size() == 1) {
+        return lowerCase(binding[0]) == lowerCase(pressed[0]);
+    }
+    return binding == pressed;
+}
+
 }  // namespace
 
 std::span<const KeyBinding> teacherKeys() {
-    static constexpr std::array<KeyBinding, 11> kBindings{{
-        {"p", Playback::TogglePause},
-        {"P", Playback::TogglePause},
-        {"k", Playback::TogglePause},
-        {"K", Playback::TogglePause},
-        {"ArrowRight", Playback::Step},
-        {"PageDown", Playback::Step},
-        {"-", Playback::Slower},
-        {"+", Playback::Faster},
-        {"f", Playback::ToggleFullScreen},
-        {"F", Playback::ToggleFullScreen},
-        {"Escape", Playback::LeaveFullScreen},
+    static constexpr std::array<KeyBinding, 8> kBindings{{
+        {"p", Playback::TogglePause, "P"},
+        {"k", Playback::TogglePause, "K"},
+        {"ArrowRight", Playback::Step, "→"},
+        {"PageDown", Playback::Step, "Bild ab"},
+        {"-", Playback::Slower, "-"},
+        {"+", Playback::Faster, "+"},
+        {"f", Playback::ToggleFullScreen, "F"},
+        {"Escape", Playback::LeaveFullScreen, "Esc"},
     }};
     return kBindings;
+}
+
+std::string_view keyLabel(Playback playback) {
+    for (const KeyBinding& b : teacherKeys()) {
+        if (b.playback == playback) {
+            return b.label;
+        }
+    }
+    return {};
 }
 
 std::optional<Playback> playbackForKey(const KeyPress& key) {
@@ -45,7 +63,7 @@ std::optional<Playback> playbackForKey(const KeyPress& key) {
         return std::nullopt;
     }
     for (const KeyBinding& b : teacherKeys()) {
-        if (b.key == key.key) {
+        if (sameKey(b.key, key.key)) {
             return b.playback;
         }
     }
@@ -197,10 +215,14 @@ Outcome Session::setReducedMotion(bool on) {
 std::string Session::statusNow() const {
     const std::string pace = "Zeitlupe: 1/" + std::to_string(m_clock.slowdown());
     if (m_clock.paused()) {
-        return m_clock.slowdown() == 1 ? "Angehalten – P: weiter, →: ein Schritt"
-                                       : "Angehalten (" + pace + ") – P: weiter, →: ein Schritt";
+        const std::string keys = " – " + std::string(keyLabel(Playback::TogglePause)) +
+                                 ": weiter, " + std::string(keyLabel(Playback::Step)) +
+                                 ": ein Schritt";
+        return (m_clock.slowdown() == 1 ? "Angehalten" : "Angehalten (" + pace + ")") + keys;
     }
-    return m_clock.slowdown() == 1 ? std::string() : pace + " – +: schneller";
+    return m_clock.slowdown() == 1
+               ? std::string()
+               : pace + " – " + std::string(keyLabel(Playback::Faster)) + ": schneller";
 }
 
 std::optional<std::int64_t> Session::wakeAt() const {

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "animation.h"
@@ -36,14 +37,22 @@ struct KeyPress {
 
 /// One of the teacher's keys and what it does.
 struct KeyBinding {
+    /// As the web names the key (KeyboardEvent.key); a letter stands for itself in either case,
+    /// so that Shift and Caps Lock do not matter.
     std::string_view key;
     Playback playback;
+    /// The key as the status line, the manual pages and the README name it, in German.
+    std::string_view label;
 };
 
-/// The teacher's keys: P or K pause and resume, the right arrow and Page Down (what a
-/// presenter's remote sends) step, - and + slow down and speed up, F fills the screen and
-/// returns, Escape returns from it.
+/// The teacher's keys, the one list of them: P or K pause and resume, the right arrow and Page
+/// Down (what a presenter's remote sends) step, - and + slow down and speed up, F fills the screen
+/// and returns, Escape returns from it. The build writes them into the manual pages and the
+/// README's table is checked against them.
 std::span<const KeyBinding> teacherKeys();
+
+/// The label of the first key that does the command: the one the status line names.
+std::string_view keyLabel(Playback playback);
 
 /// What the key does to the run. Empty for every key but the teacher's, and for any key with
 /// Ctrl, Alt or Meta: those keep their meaning (Ctrl+P prints).
@@ -154,13 +163,26 @@ private:
     Outcome outcome();
     std::string statusNow() const;
 
+    // The scene is the session's from its construction on, changed in place by the handlers
+    // alone: what the session keeps by the scene's revision (the controls and readings last
+    // published, the steps last painted) would go stale under a scene assigned over it, so no
+    // assignment compiles.
+    class OwnScene : public Scene {
+    public:
+        explicit OwnScene(Scene scene) : Scene(std::move(scene)) {}
+        OwnScene(const OwnScene&) = delete;
+        OwnScene& operator=(const OwnScene&) = delete;
+        OwnScene& operator=(const Scene&) = delete;
+        OwnScene& operator=(Scene&&) = delete;
+    };
+
     struct Painted {
         std::vector<draw::Step> steps;
         DeviceScale scale;
         PixelRect device;
     };
 
-    Scene m_scene;
+    OwnScene m_scene;
     Animation m_animation;
     Clock m_clock;
     int m_handled = 0;

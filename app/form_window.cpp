@@ -16,18 +16,12 @@
 #include <QTimer>
 
 #include "focus_frame_style.h"
+#include "key_names.h"
 #include "runtime.h"
 
 namespace u235 {
 
 namespace {
-
-QRect pixelRect(const Rect& twips, double scale = 1.0, QPointF offset = {}) {
-    return QRect(qRound(offset.x() + twipsToPixels(twips.left) * scale),
-                 qRound(offset.y() + twipsToPixels(twips.top) * scale),
-                 qRound(twipsToPixels(twips.width) * scale),
-                 qRound(twipsToPixels(twips.height) * scale));
-}
 
 QSize designedSize(const Form& form) {
     return QSize(qRound(twipsToPixels(form.clientWidth)), qRound(twipsToPixels(form.clientHeight)));
@@ -48,8 +42,8 @@ FormWindow::FormWindow(Scene scene, QImage burst, WallClock wallClock, QWidget* 
       m_wallClock(std::move(wallClock)) {
     m_started.start();
     // Before anything here can make a screen reader ask for the window.
-    m_accessibility = std::make_unique<SceneAccessibility>(*this, m_session.scene(),
-                                                           [this] { return m_session.readings(); });
+    m_accessibility =
+        std::make_unique<SceneAccessibility>(*this, m_session.scene(), m_session.readings());
     // The window owns the style; a button left without it falls back to the application's.
     m_buttonStyle = new FocusFrameStyle;
     m_buttonStyle->setParent(this);
@@ -126,27 +120,10 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool FormWindow::playbackKey(const QKeyEvent& key) {
-    // The keys named as the web names them; the text names every other key, as the layout
-    // makes it (+ with Shift, or on the keypad).
-    std::string name;
-    switch (key.key()) {
-        case Qt::Key_Right:
-            name = "ArrowRight";
-            break;
-        case Qt::Key_PageDown:
-            name = "PageDown";
-            break;
-        case Qt::Key_Escape:
-            name = "Escape";
-            break;
-        default:
-            name = key.text().toStdString();
-            break;
-    }
     const bool command =
         (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
     const std::optional<Outcome> outcome =
-        m_session.key(KeyPress{name, command, key.isAutoRepeat()}, now());
+        m_session.key(KeyPress{webKeyName(key), command, key.isAutoRepeat()}, now());
     if (outcome) {
         carryOut(*outcome);
     }
@@ -223,7 +200,7 @@ void FormWindow::carryOut(const Outcome& outcome) {
     // moved a shape changed none of them.
     if (!outcome.changedControls.empty() || outcome.readingsChanged || outcome.statusChanged ||
         !outcome.announcements.empty()) {
-        m_accessibility->sceneChanged();
+        m_accessibility->sceneChanged(m_session.readings());
     }
     if (outcome.handled > 0) {
         emit handlerFinished();

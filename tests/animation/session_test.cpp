@@ -161,6 +161,7 @@ TEST(PlaybackKeyTest, LeavesEveryOtherKeyToThePlatform) {
         EXPECT_EQ(playbackForKey(KeyPress{key}), std::nullopt) << "key \"" << key << '"';
     }
     for (const KeyBinding& b : teacherKeys()) {
+        EXPECT_FALSE(b.label.empty()) << "the manual pages name every key: \"" << b.key << '"';
         EXPECT_EQ(playbackForKey(KeyPress{b.key, true}), std::nullopt)
             << "with Ctrl, Alt or Meta: \"" << b.key << '"';
         EXPECT_EQ(playbackForKey(KeyPress{b.key, false, true}), b.playback)
@@ -176,6 +177,7 @@ TEST(PlaybackKeyTest, ReachesEveryCommandWhateverTheLettersCase) {
         EXPECT_TRUE(std::ranges::any_of(teacherKeys(), [&](const KeyBinding& b) {
             return b.playback == command;
         })) << static_cast<int>(command);
+        EXPECT_FALSE(keyLabel(command).empty()) << static_cast<int>(command);
     }
     for (const KeyBinding& b : teacherKeys()) {
         if (b.key.size() == 1 && std::isalpha(static_cast<unsigned char>(b.key[0]))) {

@@ -2,6 +2,8 @@
 #include "form_window.h"
 
 #include <cmath>
+#include <set>
+#include <string>
 
 #include <QAccessible>
 #include <QApplication>
@@ -18,6 +20,7 @@
 
 #include "burst_picture.h"
 #include "desktop_settings.h"
+#include "key_names.h"
 #include "scene.h"
 #include "scene_painter.h"
 
@@ -184,6 +187,33 @@ TEST_F(FormWindowTest, TheTeachersKeysPauseStepAndSlowTheRun) {
     QTest::keyClick(end(), Qt::Key_Plus, Qt::KeypadModifier);
     EXPECT_EQ(clock().slowdown(), 1);
     EXPECT_EQ(m_window->session().status(), "");
+}
+
+// Every teacher's key reaches the session from the window as it does from the page: a key with
+// text by its text, whatever the layout's key code, and every other by the name the window gives
+// a key of Qt's.
+TEST(WebKeyNameTest, NamesEveryTeachersKeyAsThePageDoes) {
+    std::set<std::string> named;
+    for (int key = Qt::Key_Escape; key <= Qt::Key_Escape + 0xffff; ++key) {
+        named.insert(webKeyName(QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier)));
+    }
+    for (const KeyBinding& b : teacherKeys()) {
+        const QString text = QString::fromUtf8(b.key.data(), static_cast<qsizetype>(b.key.size()));
+        if (text.size() == 1) {
+            EXPECT_EQ(
+                webKeyName(QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text)),
+                b.key);
+        } else {
+            EXPECT_TRUE(named.contains(std::string(b.key))) << "no Qt key is named " << b.key;
+        }
+    }
+    // Keys that write a control character go by their names, as on the web.
+    EXPECT_EQ(webKeyName(QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier,
+                                   QStringLiteral("\x1b"))),
+              "Escape");
+    EXPECT_EQ(webKeyName(QKeyEvent(QEvent::KeyPress, Qt::Key_Plus, Qt::KeypadModifier,
+                                   QStringLiteral("+"))),
+              "+");
 }
 
 // A key sent as the platform sends it: with its text, and repeated while held down.
