@@ -11,7 +11,8 @@ u235_packages_build=(cmake g++ make python3 pkg-config qt6-base-dev qt6-base-dev
 u235_packages_test=(clang-format clang-tidy libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
                     x11-apps x11-utils imagemagick dbus-daemon at-spi2-core python3-pyatspi
                     desktop-file-utils appstream dpkg-dev file libx11-dev libxdamage-dev valgrind reuse
-                    lintian shellcheck pyflakes3)
+                    lintian shellcheck pyflakes3 libglib2.0-bin)
+# libglib2.0-bin compiles the GNOME setting the window test reads (glib-compile-schemas).
 # bench/measure_run.sh splits the window's CPU by library with perf.
 u235_packages_bench=(linux-perf)
 

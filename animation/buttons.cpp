@@ -1,7 +1,9 @@
 #include "buttons.h"
 
 #include <algorithm>
-#include <limits>
+#include <string>
+
+#include "description.h"
 
 namespace u235 {
 
@@ -24,15 +26,19 @@ std::optional<ButtonId> buttonNumbered(int number) {
 }
 
 std::vector<ButtonId> tabOrder(const Scene& scene) {
-    std::vector<ButtonId> order(kButtons.begin(), kButtons.end());
+    // Tab walks the buttons in the order a screen reader reads them.
+    std::vector<ButtonId> order;
+    for (const std::string& name : readingOrder(scene, {})) {
+        if (const std::optional<ButtonId> button = buttonNamed(name)) {
+            order.push_back(*button);
+        }
+    }
     // A button the scene lacks goes last; it can take no focus anyway.
-    const auto tabIndex = [&scene](ButtonId button) {
-        const auto* b = scene.find<CommandButton>(elementOf(button));
-        return b ? int{b->tabIndex} : std::numeric_limits<int>::max();
-    };
-    // Emscripten's standard library has no std::ranges algorithms.
-    std::stable_sort(order.begin(), order.end(),
-                     [&](ButtonId a, ButtonId b) { return tabIndex(a) < tabIndex(b); });
+    for (const ButtonId button : kButtons) {
+        if (std::find(order.begin(), order.end(), button) == order.end()) {
+            order.push_back(button);
+        }
+    }
     return order;
 }
 

@@ -26,7 +26,8 @@ std::optional<ButtonId> buttonNamed(std::string_view name);
 /// The button of that number in ButtonId; empty for any other number.
 std::optional<ButtonId> buttonNumbered(int number);
 
-/// The buttons in the order Tab walks them: by TabIndex, the order of ButtonId among equals.
+/// The buttons in the order Tab walks them: as readingOrder() has them, by TabIndex and the
+/// scene's order among equals.
 std::vector<ButtonId> tabOrder(const Scene& scene);
 
 /// The button that takes the focus when the window opens: the first enabled one in tab order,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
+#include <variant>
 
 namespace u235 {
 
@@ -31,6 +33,19 @@ constexpr std::array<ChemicalElement, 3> kElementNames{{
     {"Kr", Text::ElementKr},
     {"Ba", Text::ElementBa},
 }};
+
+// The burst's background where reduced motion is asked for: a tenth of its magenta over white.
+constexpr Colour kCalmFlash = rgb(255, 230, 255);
+
+// What the background looks like in the burst, as the summary and the burst's event say it: one
+// of the three texts for the flash, its calm tint and no change.
+Text burstText(const Scene& scene, bool reducedMotion, Text flash, Text calm, Text plain) {
+    const Colour shown = shownBackground(scene, reducedMotion);
+    if (shown == colours::kMagenta) {
+        return flash;
+    }
+    return shown == kCalmFlash ? calm : plain;
+}
 
 // Between the title (TabIndex 0) and the next label: the summary, then the picture.
 constexpr double kSummaryOrder = 0.25;
@@ -128,17 +143,21 @@ std::string nuclideReading(const Scene& scene, const NuclideLabels& labels, Lang
 }
 
 bool isNuclideLabel(std::string_view labelName) {
-    // No ranges algorithms: the browser's libc++ lacks them.
     return std::any_of(kNuclides.begin(), kNuclides.end(), [&](const NuclideSymbol& n) {
         return n.labels.mass == labelName || n.labels.atomic == labelName ||
                n.labels.symbol == labelName;
     });
 }
 
-std::vector<Reading> readingsOf(const Scene& scene, Language language) {
+Colour shownBackground(const Scene& scene, bool reducedMotion) {
+    const Colour set = scene.form().backColor;
+    return reducedMotion && set == colours::kMagenta ? kCalmFlash : set;
+}
+
+std::vector<Reading> readingsOf(const Scene& scene, bool reducedMotion, Language language) {
     const Form& form = scene.form();
     std::vector<Reading> readings;
-    readings.push_back({"Summary", ReadingRole::Summary, summaryOf(scene, language),
+    readings.push_back({"Summary", ReadingRole::Summary, summaryOf(scene, reducedMotion, language),
                         Rect{0, 0, form.clientWidth, form.clientHeight}, true, kSummaryOrder, 0});
     if (const auto* image = scene.find<Image>(names::Image1)) {
         // What the burst picture shows, for as long as it is shown.
@@ -153,7 +172,36 @@ std::vector<Reading> readingsOf(const Scene& scene, Language language) {
     return readings;
 }
 
-std::string summaryOf(const Scene& scene, Language language) {
+std::vector<std::string> readingOrder(const Scene& scene, const std::vector<Reading>& readings) {
+    struct Place {
+        double order;
+        std::string name;
+    };
+    std::vector<Place> places;
+    for (const Element& element : scene.elements()) {
+        if (const auto* label = std::get_if<Label>(&element)) {
+            if (!isNuclideLabel(label->name)) {
+                places.push_back({static_cast<double>(label->tabIndex), label->name});
+            }
+        } else if (const auto* button = std::get_if<CommandButton>(&element)) {
+            places.push_back({static_cast<double>(button->tabIndex), button->name});
+        }
+    }
+    for (const Reading& reading : readings) {
+        places.push_back({reading.order, reading.id});
+    }
+    std::stable_sort(places.begin(), places.end(),
+                     [](const Place& a, const Place& b) { return a.order < b.order; });
+    std::vector<std::string> order;
+    order.reserve(places.size() + 1);
+    for (Place& place : places) {
+        order.push_back(std::move(place.name));
+    }
+    order.emplace_back(kStatusLine);
+    return order;
+}
+
+std::string summaryOf(const Scene& scene, bool reducedMotion, Language language) {
     const std::string nucleus = nuclideName(scene, kNucleus, language);
     switch (stageOf(scene)) {
         case Stage::BeforeStart:
@@ -166,9 +214,8 @@ std::string summaryOf(const Scene& scene, Language language) {
         case Stage::Captured:
             return text(language, Text::SummaryCaptured, {{"nucleus", nucleus}});
         case Stage::Burst:
-            return text(language, scene.form().backColor == colours::kMagenta
-                                      ? Text::SummaryBurstFlash
-                                      : Text::SummaryBurst);
+            return text(language, burstText(scene, reducedMotion, Text::SummaryBurstFlash,
+                                            Text::SummaryBurstCalm, Text::SummaryBurst));
         case Stage::Flight:
             return text(language, Text::SummaryFlight);
         case Stage::Rest:
@@ -180,7 +227,7 @@ std::string summaryOf(const Scene& scene, Language language) {
 }
 
 std::optional<std::string> eventText(const Scene& scene, Stage before, bool started,
-                                     Language language) {
+                                     bool reducedMotion, Language language) {
     const Stage now = stageOf(scene);
     if (started && now == Stage::Approach) {
         return text(language, Text::SaidStart,
@@ -195,7 +242,8 @@ std::optional<std::string> eventText(const Scene& scene, Stage before, bool star
                         {{"nucleus", nuclideName(scene, kNucleus, language)}}) +
                    newText(scene, names::Label13, Text::SaidNewTextRight, language);
         case Stage::Burst:
-            return text(language, Text::SaidBurst);
+            return text(language, burstText(scene, reducedMotion, Text::SaidBurstFlash,
+                                            Text::SaidBurstCalm, Text::SaidBurst));
         case Stage::Rest:
             return text(language, Text::SaidRest,
                         {{"upper", nuclideName(scene, kUpperFragment, language)},

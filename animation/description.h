@@ -57,19 +57,35 @@ struct Reading {
     friend bool operator==(const Reading&, const Reading&) = default;
 };
 
-/// Everything the scene offers a screen reader beyond its labels, in reading order.
-std::vector<Reading> readingsOf(const Scene& scene, Language language = kGerman);
+/// The colour a pupil sees behind the scene: Form1's BackColor as the handlers set it, except
+/// that where reduced motion is asked for, the burst's magenta is shown as a pale tint of it,
+/// light enough to be no flash (relative luminance above 0.8).
+Colour shownBackground(const Scene& scene, bool reducedMotion);
+
+/// Everything the scene offers a screen reader beyond its labels, in reading order; with
+/// reducedMotion, as the scene is shown then.
+std::vector<Reading> readingsOf(const Scene& scene, bool reducedMotion = false,
+                                Language language = kGerman);
+
+/// The name under which the teacher's status line stands in the reading order.
+inline constexpr std::string_view kStatusLine = "Status";
+
+/// Everything a screen reader reads in the window, by name, in the order it reads it, for every
+/// front end: the labels but a nuclide's (its reading stands for them), the buttons and the
+/// readings, by TabIndex (a reading by its order), the scene's order first among equals, then
+/// the readings; and last the status line (kStatusLine), after everything the scene holds.
+std::vector<std::string> readingOrder(const Scene& scene, const std::vector<Reading>& readings);
 
 /// The name of the label that titles the scene: a screen reader finds it as the heading.
 inline constexpr ElementName kTitleLabel = names::Label1;
 
-/// A short summary of what the scene shows now.
-std::string summaryOf(const Scene& scene, Language language = kGerman);
+/// A short summary of what the scene shows now; with reducedMotion, as the scene is shown then.
+std::string summaryOf(const Scene& scene, bool reducedMotion = false, Language language = kGerman);
 
 /// What a sighted pupil just saw happen when a handler took the scene from the stage
 /// `before` to the scene's stage now; `started` when it was the Start handler, which begins a run
 /// even where the stage stays the same (Nochmal during the approach). Empty for a plain tick.
 std::optional<std::string> eventText(const Scene& scene, Stage before, bool started,
-                                     Language language = kGerman);
+                                     bool reducedMotion = false, Language language = kGerman);
 
 }  // namespace u235

@@ -21,22 +21,42 @@ constexpr double kStatusMargin = 120;
 constexpr double kStatusWidth = 7200;
 constexpr double kStatusHeight = 300;
 
+char lowerCase(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The same key: a one-letter name in either case.
+bool sameKey(std::string_view binding, std::string_view pressed) {
+    if (binding.size() == 1 && pressed.size() == 1) {
+        return lowerCase(binding[0]) == lowerCase(pressed[0]);
+    }
+    return binding == pressed;
+}
+
 }  // namespace
 
 std::span<const KeyBinding> teacherKeys() {
-    static constexpr std::array<KeyBinding, 10> kBindings{{
-        {"p", Playback::TogglePause},
-        {"P", Playback::TogglePause},
-        {"k", Playback::TogglePause},
-        {"K", Playback::TogglePause},
-        {"ArrowRight", Playback::Step},
-        {"PageDown", Playback::Step},
-        {"-", Playback::Slower},
-        {"+", Playback::Faster},
-        {"l", Playback::NextLanguage},
-        {"L", Playback::NextLanguage},
+    static constexpr std::array<KeyBinding, 9> kBindings{{
+        {"p", Playback::TogglePause, "P"},
+        {"k", Playback::TogglePause, "K"},
+        {"ArrowRight", Playback::Step, "→"},
+        {"PageDown", Playback::Step, "Bild ab"},
+        {"-", Playback::Slower, "-"},
+        {"+", Playback::Faster, "+"},
+        {"f", Playback::ToggleFullScreen, "F"},
+        {"Escape", Playback::LeaveFullScreen, "Esc"},
+        {"l", Playback::NextLanguage, "L"},
     }};
     return kBindings;
+}
+
+std::string_view keyLabel(Playback playback) {
+    for (const KeyBinding& b : teacherKeys()) {
+        if (b.playback == playback) {
+            return b.label;
+        }
+    }
+    return {};
 }
 
 std::optional<Playback> playbackForKey(const KeyPress& key) {
@@ -44,7 +64,7 @@ std::optional<Playback> playbackForKey(const KeyPress& key) {
         return std::nullopt;
     }
     for (const KeyBinding& b : teacherKeys()) {
-        if (b.key == key.key) {
+        if (sameKey(b.key, key.key)) {
             return b.playback;
         }
     }
@@ -60,7 +80,7 @@ Session::Session(Scene scene, const TextMetrics& metrics, Language language)
       m_clock(m_scene, [this](EventSource event) { dispatch(event); }),
       m_controls(this->scene().elements()),
       m_statusLanguage(language),
-      m_readings(readingsOf(m_scene, language)),
+      m_readings(readingsOf(m_scene, m_reducedMotion, language)),
       m_metrics(metrics) {}
 
 Session::~Session() = default;
@@ -108,8 +128,8 @@ void Session::dispatch(EventSource event) {
         m_fatal = reportOf(error, m_language);
         return;
     }
-    if (std::optional<std::string> said =
-            eventText(m_scene, before, event == EventSource::Command1, m_language)) {
+    if (std::optional<std::string> said = eventText(m_scene, before, event == EventSource::Command1,
+                                                    m_reducedMotion, m_language)) {
         m_announcements.push_back(std::move(*said));
     }
 }
@@ -142,13 +162,15 @@ Outcome Session::outcome() {
             result.statusChanged = true;
         }
     }
+    result.fullScreenChanged = std::exchange(m_fullScreenAsked, false);
     result.announcements = std::exchange(m_announcements, {});
     result.languageChanged = std::exchange(m_languageChanged, false);
     if (result.languageChanged) {
         // A screen reader hears what the scene shows, once, in the new words.
         result.announcements.push_back(summary());
     }
-    if (std::vector<Reading> readings = readingsOf(m_scene, m_language); readings != m_readings) {
+    if (std::vector<Reading> readings = readingsOf(m_scene, m_reducedMotion, m_language);
+        readings != m_readings) {
         m_readings = std::move(readings);
         result.readingsChanged = true;
     }
@@ -182,7 +204,9 @@ Outcome Session::advanceTo(std::int64_t wallMs) {
 
 std::optional<Outcome> Session::key(const KeyPress& key, std::int64_t wallMs) {
     const std::optional<Playback> playback = playbackForKey(key);
-    if (!playback) {
+    // Escape is the platform's but in full screen, F the platform's where it has none.
+    if (!playback || (*playback == Playback::LeaveFullScreen && !m_fullScreen) ||
+        (*playback == Playback::ToggleFullScreen && !m_fullScreenAvailable)) {
         return std::nullopt;
     }
     return key.repeat ? Outcome{} : this->playback(*playback, wallMs);
@@ -206,6 +230,14 @@ Outcome Session::playback(Playback command, std::int64_t wallMs) {
             case Playback::Faster:
                 m_clock.setSlowdown(m_clock.slowdown() / 2, wallMs);
                 break;
+            case Playback::ToggleFullScreen:
+                m_fullScreen = !m_fullScreen;
+                m_fullScreenAsked = true;
+                break;
+            case Playback::LeaveFullScreen:
+                m_fullScreenAsked = m_fullScreenAsked || m_fullScreen;
+                m_fullScreen = false;
+                break;
             case Playback::NextLanguage:
                 return setLanguage(m_language.next());
         }
@@ -223,15 +255,30 @@ Outcome Session::setLanguage(Language language) {
     return outcome();
 }
 
+Outcome Session::setReducedMotion(bool on) {
+    if (on != m_reducedMotion) {
+        m_reducedMotion = on;
+        m_drawn = false;
+    }
+    // The readings follow in outcome(): it compares them after every change.
+    return outcome();
+}
+
 std::string Session::statusNow() const {
     const std::string pace =
         text(m_language, Text::StatusPace, {{"slowdown", std::to_string(m_clock.slowdown())}});
     if (m_clock.paused()) {
-        return m_clock.slowdown() == 1 ? text(m_language, Text::StatusPaused)
-                                       : text(m_language, Text::StatusPausedSlow, {{"pace", pace}});
+        const std::string pause(keyLabel(Playback::TogglePause));
+        const std::string step(keyLabel(Playback::Step));
+        return m_clock.slowdown() == 1
+                   ? text(m_language, Text::StatusPaused, {{"pause", pause}, {"step", step}})
+                   : text(m_language, Text::StatusPausedSlow,
+                          {{"pace", pace}, {"pause", pause}, {"step", step}});
     }
-    return m_clock.slowdown() == 1 ? std::string()
-                                   : text(m_language, Text::StatusSlow, {{"pace", pace}});
+    return m_clock.slowdown() == 1
+               ? std::string()
+               : text(m_language, Text::StatusSlow,
+                      {{"pace", pace}, {"faster", std::string(keyLabel(Playback::Faster))}});
 }
 
 std::optional<std::int64_t> Session::wakeAt() const {
@@ -251,7 +298,8 @@ Rect Session::statusBox() const {
 const std::vector<draw::Step>& Session::steps() const {
     if (!m_drawn) {
         m_drawn = true;
-        m_steps = drawingSteps(scene(), m_metrics);
+        m_steps = drawingSteps(scene(), m_metrics, ColourTable::standard(),
+                               shownBackground(m_scene, m_reducedMotion));
         if (!m_status.empty()) {
             const Rect box = statusBox();
             m_steps.push_back(

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "animation.h"
@@ -20,9 +21,18 @@ namespace u235 {
 /// What a teacher's keys do to the run. Pause holds it (no timer ticks, and the time paused is not
 /// counted); a step, while paused, delivers the next due tick at once and only it; slower and
 /// faster halve and double the pace between an eighth and the normal one. The phases count
-/// their ticks as ever: only the time between them stretches. The next language turns every text
-/// to the next catalogue's while the run goes on.
-enum class Playback { TogglePause, Step, Slower, Faster, NextLanguage };
+/// their ticks as ever: only the time between them stretches. Full screen fills the screen with
+/// the scene, scaled evenly, or returns to the window's own size; leaving it does only that. The
+/// next language turns every text to the next catalogue's while the run goes on.
+enum class Playback {
+    TogglePause,
+    Step,
+    Slower,
+    Faster,
+    ToggleFullScreen,
+    LeaveFullScreen,
+    NextLanguage
+};
 
 /// A key as a front end receives it, named as the web names keys (KeyboardEvent.key).
 struct KeyPress {
@@ -36,13 +46,22 @@ struct KeyPress {
 
 /// One of the teacher's keys and what it does.
 struct KeyBinding {
+    /// As the web names the key (KeyboardEvent.key); a letter stands for itself in either case,
+    /// so that Shift and Caps Lock do not matter.
     std::string_view key;
     Playback playback;
+    /// The key as the status line, the manual pages and the README name it, in German.
+    std::string_view label;
 };
 
-/// The teacher's keys: P or K pause and resume, the right arrow and Page Down (what a
-/// presenter's remote sends) step, - and + slow down and speed up, L turns to the next language.
+/// The teacher's keys, the one list of them: P or K pause and resume, the right arrow and Page
+/// Down (what a presenter's remote sends) step, - and + slow down and speed up, F fills the screen
+/// and returns, Escape returns from it, L turns to the next language. The build writes them into
+/// the manual pages and the README's table is checked against them.
 std::span<const KeyBinding> teacherKeys();
+
+/// The label of the first key that does the command: the one the status line names.
+std::string_view keyLabel(Playback playback);
 
 /// What the key does to the run. Empty for every key but the teacher's, and for any key with
 /// Ctrl, Alt or Meta: those keep their meaning (Ctrl+P prints).
@@ -72,6 +91,9 @@ struct Outcome {
     /// The language changed just now: the front end renames its window and says so to the
     /// platform (the page's lang); the changed texts come as ever.
     bool languageChanged = false;
+    /// F or Escape asked for full screen or for the window's own size: the front end shows
+    /// the program as fullScreen() says.
+    bool fullScreenChanged = false;
 };
 
 /// The program between a front end and the scene: it owns the scene, Form1's handlers, the one
@@ -111,6 +133,20 @@ public:
     /// beside it: a run started while paused waits at its start, and neither Start, Nochmal nor
     /// a new run changes the pause or the pace.
     Outcome playback(Playback command, std::int64_t wallMs);
+    /// Reduced motion, as the system or the teacher asks for it: the burst shows no flash of
+    /// the whole window (shownBackground()), and what a screen reader hears says so; the run
+    /// keeps its phases and their times.
+    bool reducedMotion() const { return m_reducedMotion; }
+    /// The platform asks for reduced motion or no longer does, also in the middle of a run.
+    Outcome setReducedMotion(bool on);
+    /// The program fills the screen, as F asked and the platform last reported.
+    bool fullScreen() const { return m_fullScreen; }
+    /// What the platform shows now; it may leave full screen on its own (a browser's Escape).
+    void setFullScreen(bool on) { m_fullScreen = on; }
+    /// Whether the platform can fill the screen at all (a page in a frame whose host does not
+    /// allow it cannot): where it cannot, F is not a teacher's key but the platform's.
+    void setFullScreenAvailable(bool available) { m_fullScreenAvailable = available; }
+
     /// The status line while the run is paused or slowed, empty at the normal pace; it
     /// is painted among the steps, in a corner where no element of the scene ever stands.
     const std::string& status() const { return m_status; }
@@ -119,7 +155,7 @@ public:
     static const Font& statusFont();
 
     /// A short summary of what the scene shows now, for a screen reader.
-    std::string summary() const { return summaryOf(m_scene, m_language); }
+    std::string summary() const { return summaryOf(m_scene, m_reducedMotion, m_language); }
     /// What a screen reader reads beyond the labels (the summary, the picture's alternative, the
     /// nuclides' names), as the last outcome left it.
     const std::vector<Reading>& readings() const { return m_readings; }
@@ -150,13 +186,26 @@ private:
     Outcome outcome();
     std::string statusNow() const;
 
+    // The scene is the session's from its construction on, changed in place by the handlers
+    // alone: what the session keeps by the scene's revision (the controls and readings last
+    // published, the steps last painted) would go stale under a scene assigned over it, so no
+    // assignment compiles.
+    class OwnScene : public Scene {
+    public:
+        explicit OwnScene(Scene scene) : Scene(std::move(scene)) {}
+        OwnScene(const OwnScene&) = delete;
+        OwnScene& operator=(const OwnScene&) = delete;
+        OwnScene& operator=(const Scene&) = delete;
+        OwnScene& operator=(Scene&&) = delete;
+    };
+
     struct Painted {
         std::vector<draw::Step> steps;
         DeviceScale scale;
         PixelRect device;
     };
 
-    Scene m_scene;
+    OwnScene m_scene;
     Language m_language;
     // The scene with its captions in m_language, made anew once the handlers ran or the
     // language changed.
@@ -174,6 +223,10 @@ private:
     bool m_statusPaused = false;      // the pace the status line was made for
     int m_statusSlowdown = 1;
     Language m_statusLanguage;
+    bool m_reducedMotion = false;
+    bool m_fullScreen = false;
+    bool m_fullScreenAvailable = true;
+    bool m_fullScreenAsked = false;   // F or Escape changed it since the last outcome
     std::vector<Reading> m_readings;  // what a screen reader reads, as the last outcome left it
     std::vector<std::string> m_announcements;  // events not yet reported
     const TextMetrics& m_metrics;

@@ -26,7 +26,8 @@ void FocusFrameStyle::drawControl(ControlElement element, const QStyleOption* op
     const QRectF frame = QRectF(option->rect).adjusted(kInset, kInset, -kInset, -kInset);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, false);
-    QPen pen(option->palette.color(QPalette::WindowText), FocusFrame::kWidth);
+    const Rgb colour = FocusFrame::colour();
+    QPen pen(QColor(colour.red, colour.green, colour.blue), FocusFrame::kWidth);
     pen.setJoinStyle(Qt::MiterJoin);
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);

@@ -1,5 +1,6 @@
 #include "form_window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -12,18 +13,19 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegion>
+#include <QResizeEvent>
 #include <QTimer>
 
 #include "focus_frame_style.h"
+#include "key_names.h"
 #include "runtime.h"
 
 namespace u235 {
 
 namespace {
 
-QRect pixelRect(const Rect& twips) {
-    return QRect(qRound(twipsToPixels(twips.left)), qRound(twipsToPixels(twips.top)),
-                 qRound(twipsToPixels(twips.width)), qRound(twipsToPixels(twips.height)));
+QSize designedSize(const Form& form) {
+    return QSize(qRound(twipsToPixels(form.clientWidth)), qRound(twipsToPixels(form.clientHeight)));
 }
 
 // Platforms where nobody can see or click a message box.
@@ -43,15 +45,16 @@ FormWindow::FormWindow(Scene scene, QImage burst, WallClock wallClock, QWidget* 
     m_started.start();
     // Before anything here can make a screen reader ask for the window.
     m_accessibility =
-        std::make_unique<SceneAccessibility>(*this, m_session.scene(), m_session.language());
+        std::make_unique<SceneAccessibility>(*this, m_session.scene(), m_session.readings());
     // The window owns the style; a button left without it falls back to the application's.
     m_buttonStyle = new FocusFrameStyle;
     m_buttonStyle->setParent(this);
     const Form& form = m_session.scene().form();
     setWindowTitle(QString::fromStdString(form.caption));
     setObjectName(QString::fromStdString(form.name));
-    // The scene never moves or scales, so the window keeps the designed client area.
-    setFixedSize(qRound(twipsToPixels(form.clientWidth)), qRound(twipsToPixels(form.clientHeight)));
+    // The scene never moves or scales, so the window keeps the designed client area; only full
+    // screen scales it as a whole.
+    setFixedSize(designedSize(form));
     setAttribute(Qt::WA_OpaquePaintEvent);
 
     for (const ButtonId id : kButtons) {
@@ -119,24 +122,10 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool FormWindow::playbackKey(const QKeyEvent& key) {
-    // The keys named as the web names them; the text names every other key, as the layout
-    // makes it (+ with Shift, or on the keypad).
-    std::string name;
-    switch (key.key()) {
-        case Qt::Key_Right:
-            name = "ArrowRight";
-            break;
-        case Qt::Key_PageDown:
-            name = "PageDown";
-            break;
-        default:
-            name = key.text().toStdString();
-            break;
-    }
     const bool command =
         (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
     const std::optional<Outcome> outcome =
-        m_session.key(KeyPress{name, command, key.isAutoRepeat()}, now());
+        m_session.key(KeyPress{webKeyName(key), command, key.isAutoRepeat()}, now());
     if (outcome) {
         carryOut(*outcome);
     }
@@ -150,6 +139,10 @@ std::int64_t FormWindow::now() const {
 PixelRect FormWindow::device(double ratio) const {
     return PixelRect{0, 0, static_cast<int>(std::ceil(width() * ratio)),
                      static_cast<int>(std::ceil(height() * ratio))};
+}
+
+void FormWindow::setReducedMotion(bool on) {
+    carryOut(m_session.setReducedMotion(on));
 }
 
 void FormWindow::click(ButtonId button) {
@@ -182,7 +175,6 @@ void FormWindow::carryOut(const Outcome& outcome) {
         // The platform adds the program's name to a title that lacks it: the name goes first.
         QApplication::setApplicationDisplayName(title);
         setWindowTitle(title);
-        m_accessibility->setLanguage(m_session.language());
     }
     if (!outcome.changedControls.empty()) {
         syncButtons();
@@ -200,7 +192,15 @@ void FormWindow::carryOut(const Outcome& outcome) {
         region += QRect(topLeft, bottomRight);
     }
     if (!region.isEmpty()) {
-        update(region);
+        // Scaled, the session's areas are not the window's: the whole is repainted.
+        if (atOwnSize()) {
+            update(region);
+        } else {
+            update();
+        }
+    }
+    if (outcome.fullScreenChanged) {
+        showFullScreenAsAsked();
     }
     if (outcome.statusChanged) {
         m_accessibility->setStatus(m_session.status(), m_session.statusBox());
@@ -210,7 +210,7 @@ void FormWindow::carryOut(const Outcome& outcome) {
     // moved a shape changed none of them.
     if (!outcome.changedControls.empty() || outcome.readingsChanged || outcome.statusChanged ||
         !outcome.announcements.empty()) {
-        m_accessibility->sceneChanged();
+        m_accessibility->sceneChanged(m_session.readings());
     }
     if (outcome.handled > 0) {
         emit handlerFinished();
@@ -240,7 +240,82 @@ void FormWindow::syncButtons() {
     }
 }
 
+void FormWindow::showFullScreenAsAsked() {
+    if (m_session.fullScreen() == isFullScreen()) {
+        return;
+    }
+    if (m_session.fullScreen()) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        showFullScreen();
+    } else {
+        showNormal();
+        setFixedSize(designedSize(m_session.scene().form()));
+    }
+}
+
+void FormWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) {
+        return;
+    }
+    // The desktop may leave full screen on its own; the session follows what it shows.
+    m_session.setFullScreen(isFullScreen());
+    if (!isFullScreen()) {
+        // Checked again once the events queued meanwhile have come: a platform may report
+        // the state it left late, after full screen was asked again.
+        QTimer::singleShot(0, this, [this] {
+            if (!isFullScreen()) {
+                setFixedSize(designedSize(m_session.scene().form()));
+            }
+        });
+    }
+}
+
+void FormWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeScene();
+}
+
+void FormWindow::placeScene() {
+    // Scaled evenly to the larger side that fits, centred; the designed size keeps scale 1.
+    const QSize designed = designedSize(m_session.scene().form());
+    const double scale = std::min(static_cast<double>(width()) / designed.width(),
+                                  static_cast<double>(height()) / designed.height());
+    if (!(scale > 0)) {
+        return;
+    }
+    m_sceneScale = scale;
+    m_sceneOffset = QPointF((width() - designed.width() * scale) / 2,
+                            (height() - designed.height() * scale) / 2);
+    if (std::abs(m_sceneScale - 1.0) < 1e-9 && std::abs(m_sceneOffset.x()) < 0.5 &&
+        std::abs(m_sceneOffset.y()) < 0.5) {
+        m_sceneScale = 1.0;
+        m_sceneOffset = QPointF();
+    }
+    for (const ButtonId id : kButtons) {
+        const auto& model = *m_session.scene().find<CommandButton>(elementOf(id));
+        QPushButton* button = this->button(id);
+        button->setGeometry(pixelRect(model.rect, m_sceneScale, m_sceneOffset));
+        QFont font = sceneFontInPixels(model.font);
+        font.setPixelSize(std::max(1, qRound(font.pixelSize() * m_sceneScale)));
+        if (button->font() != font) {
+            button->setFont(font);
+        }
+    }
+    m_accessibility->setPlacement(m_sceneScale, m_sceneOffset);
+}
+
 void FormWindow::paintEvent(QPaintEvent* event) {
+    if (!atOwnSize()) {
+        // The painter scales the scene, so that lines, text and the picture are drawn sharp at
+        // the screen's resolution; the background fills the margins around it.
+        QPainter painter(this);
+        painter.translate(m_sceneOffset);
+        painter.scale(m_sceneScale, m_sceneScale);
+        m_painter.paint(painter, m_session.steps());
+        return;
+    }
     // The same areas decide the clip (Qt's, from the region) and the steps carried out.
     const double ratio = devicePixelRatioF();
     std::vector<PixelRect> areas;

@@ -45,6 +45,14 @@ public:
     /// timer does when it fires.
     void wake();
 
+    /// The desktop or the teacher asks for reduced motion, or no longer does.
+    void setReducedMotion(bool on);
+
+    /// How the scene stands in the window, in logical pixels: scaled evenly and centred in full
+    /// screen, as designed otherwise (a scale of 1 at the origin).
+    double sceneScale() const { return m_sceneScale; }
+    QPointF sceneOffset() const { return m_sceneOffset; }
+
 signals:
     /// After the window carried out handlers that ran, with the scene as they left it.
     void handlerFinished();
@@ -53,6 +61,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // A teacher's key (pause, step, slow motion): true if the session took it.
@@ -60,6 +70,9 @@ private:
     void click(ButtonId button);
     void carryOut(const Outcome& outcome);
     void syncButtons();
+    void showFullScreenAsAsked();
+    void placeScene();
+    bool atOwnSize() const { return m_sceneScale == 1.0 && m_sceneOffset.isNull(); }
     void schedule();
     std::int64_t now() const;
     PixelRect device(double ratio) const;
@@ -73,6 +86,8 @@ private:
     QStyle* m_buttonStyle = nullptr;
     std::array<QPushButton*, 2> m_buttons{};
     QTimer* m_wake = nullptr;
+    double m_sceneScale = 1.0;
+    QPointF m_sceneOffset;
     QElapsedTimer m_started;
     WallClock m_wallClock;
 };

@@ -1,6 +1,7 @@
 // The program entry: builds Form1 from the scene table, shows it and runs the event loop.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include <QLocale>
 #include <QStringList>
 
+#include "desktop_settings.h"
 #include "language.h"
 #include "starting_scene.h"
 #include "startup.h"
@@ -51,6 +53,24 @@ std::optional<u235::Language> chosenLanguage(int argc, char** argv) {
     return std::nullopt;
 }
 
+// The program's own options; anything else stays for Qt (-platform, say).
+struct Options {
+    bool reducedMotion = false;
+    bool help = false;
+};
+
+Options readOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--ruhig") == 0) {
+            options.reducedMotion = true;
+        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            options.help = true;
+        }
+    }
+    return options;
+}
+
 bool displayAvailable() {
     const auto set = [](const char* name) {
         const char* value = std::getenv(name);
@@ -80,9 +100,14 @@ void startMessageHandler(QtMsgType type, const QMessageLogContext&, const QStrin
 }  // namespace
 
 int main(int argc, char** argv) {
+    const Options options = readOptions(argc, argv);
     const std::optional<u235::Language> language = chosenLanguage(argc, argv);
     if (!language) {
         return 2;
+    }
+    if (options.help) {
+        std::fputs(u235::text(*language, u235::Text::Usage).c_str(), stdout);
+        return 0;
     }
     g_noDisplay = u235::text(*language, u235::Text::NoDisplay);
     if (!displayAvailable()) {
@@ -97,5 +122,10 @@ int main(int argc, char** argv) {
     }
     const std::unique_ptr<u235::FormWindow> window =
         u235::startWindow(u235::startingScene(), {}, *language);
-    return window ? QApplication::exec() : 1;
+    if (!window) {
+        return 1;
+    }
+    // Before the first paint: the event loop has not run yet.
+    window->setReducedMotion(options.reducedMotion || u235::desktopAsksForReducedMotion());
+    return QApplication::exec();
 }

@@ -5,6 +5,7 @@
 #include <limits>
 #include <mutex>
 #include <string_view>
+#include <utility>
 
 #include <QAccessibleWidget>
 #include <QHash>
@@ -12,6 +13,7 @@
 #include <QWindow>
 
 #include "description.h"
+#include "scene_painter.h"
 
 namespace u235 {
 
@@ -138,8 +140,9 @@ void send(QAccessible::Id id, QAccessible::Event type,
 
 }  // namespace
 
-SceneAccessibility::SceneAccessibility(QWidget& window, const Scene& scene, Language language)
-    : m_window(window), m_scene(scene), m_language(language) {
+SceneAccessibility::SceneAccessibility(QWidget& window, const Scene& scene,
+                                       const std::vector<Reading>& readings)
+    : m_window(window), m_scene(scene), m_order(readingOrder(scene, readings)) {
     static std::once_flag installed;
     std::call_once(installed, [] { QAccessible::installFactory(sceneWindowFactory); });
 
@@ -147,27 +150,25 @@ SceneAccessibility::SceneAccessibility(QWidget& window, const Scene& scene, Lang
         const auto* label = std::get_if<Label>(&element);
         // A nuclide's labels are read as its one name.
         if (label && !isNuclideLabel(label->name)) {
-            add(label, label->name == kTitleLabel ? QAccessible::Heading : QAccessible::StaticText,
-                label->tabIndex);
+            add(label, label->name == kTitleLabel ? QAccessible::Heading : QAccessible::StaticText);
         }
     }
-    const std::vector<Reading> readings = readingsOf(m_scene, m_language);
     // Their number never changes, so the pointers to them hold.
     m_readings.resize(readings.size());
     for (std::size_t i = 0; i < readings.size(); ++i) {
         static constexpr std::array<QAccessible::Role, 3> kRoles = {
             QAccessible::Paragraph, QAccessible::Graphic, QAccessible::StaticText};
         m_readings[i].name = readings[i].id;
-        add(&m_readings[i], kRoles.at(static_cast<std::size_t>(readings[i].role)),
-            readings[i].order);
+        add(&m_readings[i], kRoles.at(static_cast<std::size_t>(readings[i].role)));
     }
     updateReadings(m_readings, readings);
     m_status.name = kStatusName;
     m_status.visible = false;
-    add(&m_status, QAccessible::StatusBar, std::numeric_limits<double>::max());
+    add(&m_status, QAccessible::StatusBar);
+    // Said, not read in order: after everything.
     m_notice.name = kNoticeName;
     m_notice.visible = false;
-    add(&m_notice, QAccessible::Notification, std::numeric_limits<double>::infinity());
+    add(&m_notice, QAccessible::Notification);
     for (const Label* label : m_labels) {
         m_announced.push_back({label->visible,
                                label->visible ? std::optional(label->caption) : std::nullopt,
@@ -180,10 +181,16 @@ SceneAccessibility::SceneAccessibility(QWidget& window, const Scene& scene, Lang
     servedWindows().insert(&m_window, this);
 }
 
-void SceneAccessibility::add(const Label* label, QAccessible::Role role, double order) {
+void SceneAccessibility::add(const Label* label, QAccessible::Role role) {
     m_labels.push_back(label);
     m_roles.push_back(role);
-    m_orders.push_back(order);
+    m_orders.push_back(placeOf(label->name));
+}
+
+double SceneAccessibility::placeOf(std::string_view name) const {
+    const auto it = std::find(m_order.begin(), m_order.end(), name);
+    return it == m_order.end() ? std::numeric_limits<double>::infinity()
+                               : static_cast<double>(it - m_order.begin());
 }
 
 SceneAccessibility::~SceneAccessibility() {
@@ -197,8 +204,9 @@ SceneAccessibility* SceneAccessibility::of(const QObject* window) {
     return servedWindows().value(window, nullptr);
 }
 
-std::vector<SceneAccessibility::Announcement> SceneAccessibility::sceneChanged() {
-    updateReadings(m_readings, readingsOf(m_scene, m_language));
+std::vector<SceneAccessibility::Announcement> SceneAccessibility::sceneChanged(
+    const std::vector<Reading>& readings) {
+    updateReadings(m_readings, readings);
     std::vector<Announcement> announced;
     for (std::size_t i = 0; i < m_labels.size(); ++i) {
         if (m_labels[i] == &m_notice) {
@@ -300,7 +308,7 @@ std::vector<QAccessibleInterface*> SceneAccessibility::children() const {
             continue;
         }
         if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button)) {
-            children.push_back({static_cast<double>(model->tabIndex), iface});
+            children.push_back({placeOf(model->name), iface});
         }
     }
     std::ranges::stable_sort(children, {}, &Child::order);
@@ -335,8 +343,7 @@ QAccessibleInterface* SceneAccessibility::childAt(const QPoint& screenPoint) con
 }
 
 QRect SceneAccessibility::screenRect(const Rect& twips) const {
-    const QRect local(qRound(twipsToPixels(twips.left)), qRound(twipsToPixels(twips.top)),
-                      qRound(twipsToPixels(twips.width)), qRound(twipsToPixels(twips.height)));
+    const QRect local = pixelRect(twips, m_scale, m_offset);
     return QRect(m_window.mapToGlobal(local.topLeft()), local.size());
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <QAccessible>
+#include <QPointF>
 #include <QRect>
 
-#include "language.h"
+#include "description.h"
 #include "scene.h"
 
 class QAccessibleInterface;
@@ -22,8 +24,9 @@ namespace u235 {
 /// visible Label becomes a static text child of the window's accessible interface (the title a
 /// heading), read together with the window's push buttons in TabIndex order, and what a handler
 /// shows, hides or rewrites is announced once the handler has returned. Beside them stand what
-/// the core says of the scene: its summary after the title, the burst picture's text alternative
-/// while the picture is shown, and each nuclide as one name in place of its three loose labels.
+/// the core says of the scene (the session's readings): its summary after the title, the burst
+/// picture's text alternative while the picture is shown, and each nuclide as one name in place
+/// of its three loose labels. All of them are read in the core's reading order.
 /// What just happened is said through a notification, once for each event.
 ///
 /// The window's own accessible interface comes from a factory that Qt asks for every widget; it
@@ -32,8 +35,8 @@ namespace u235 {
 class SceneAccessibility {
 public:
     /// Serves window, reading the labels and buttons of scene, which must outlive this object,
-    /// and what the core says of it in that language.
-    SceneAccessibility(QWidget& window, const Scene& scene, Language language = kGerman);
+    /// and the readings the core gives for it.
+    SceneAccessibility(QWidget& window, const Scene& scene, const std::vector<Reading>& readings);
     ~SceneAccessibility();
     SceneAccessibility(const SceneAccessibility&) = delete;
     SceneAccessibility& operator=(const SceneAccessibility&) = delete;
@@ -50,21 +53,18 @@ public:
 
     /// Compares the labels with the state last announced and announces each difference: a label
     /// shown or hidden, a visible label's new caption or new place, and a label that reappears
-    /// with another caption than it last showed (renamed, then shown). Call it after each
-    /// handler. Returns what it announced, in order, whether or not an assistive technology
-    /// listens.
-    std::vector<Announcement> sceneChanged();
-
-    /// What the core says of the scene is said in that language from the next sceneChanged()
-    /// on; the scene's own labels come in it already.
-    void setLanguage(Language language) { m_language = language; }
+    /// with another caption than it last showed (renamed, then shown); so with the readings, as
+    /// the core gives them now. Call it after each handler. Returns what it announced, in
+    /// order, whether or not an assistive technology listens.
+    std::vector<Announcement> sceneChanged(const std::vector<Reading>& readings);
 
     /// The status line that the window paints beside the scene (empty while there is none) and
-    /// its place in twips: a status bar child read after everything else, announced by the next
+    /// its place in twips: a status bar child read where the core's reading order has it (last),
+    /// announced by the next
     /// sceneChanged() as a label is: when it appears, changes or goes.
     void setStatus(const std::string& text, const Rect& twips);
     /// The name of the status line's interface, for labelId().
-    static constexpr std::string_view kStatusName = "Status";
+    static constexpr std::string_view kStatusName = kStatusLine;
 
     /// What just happened, in the order it happened: told by the next sceneChanged(), after the
     /// labels' changes, as a notification that shows anew (a screen reader speaks it once).
@@ -76,8 +76,8 @@ public:
     /// that id (Summary, Picture, Nucleus ...), or 0. Labels read as part of a nuclide have none.
     QAccessible::Id labelId(std::string_view name) const;
 
-    /// The window's accessible children in reading order: the visible labels and readings and
-    /// the shown buttons, ordered by TabIndex; then the status line and the notification.
+    /// The window's accessible children in the core's reading order: the visible labels and
+    /// readings, the shown buttons and the status line; then the notification.
     std::vector<QAccessibleInterface*> children() const;
 
     /// The child at a point in screen coordinates: a button before any label, and of two
@@ -93,6 +93,13 @@ public:
     /// A rectangle in twips of the window's client area, in screen pixels.
     QRect screenRect(const Rect& twips) const;
 
+    /// Where the window shows the scene: scaled by `scale` from its top-left corner at `offset`
+    /// (logical pixels), as in full screen.
+    void setPlacement(double scale, QPointF offset) {
+        m_scale = scale;
+        m_offset = offset;
+    }
+
 private:
     // What a screen reader was last told about one label. The caption is the one it showed when
     // it was last visible, as a screen reader may have read and kept it; none before it was ever
@@ -103,12 +110,16 @@ private:
         Rect rect;
     };
 
-    void add(const Label* label, QAccessible::Role role, double order);
+    // Adds a label read at its place in the core's reading order.
+    void add(const Label* label, QAccessible::Role role);
+    // Where the name stands in the core's reading order; after everything for any other.
+    double placeOf(std::string_view name) const;
     void told(std::size_t index, std::vector<Announcement>& announced);
 
     QWidget& m_window;
     const Scene& m_scene;
-    Language m_language;
+    double m_scale = 1.0;
+    QPointF m_offset;
     // What the core says beyond the labels, as labels of their own.
     std::vector<Label> m_readings;
     // The status line and the notification, read as labels after all of the scene's.
@@ -119,6 +130,7 @@ private:
     std::vector<const Label*> m_labels;
     std::vector<QAccessible::Role> m_roles;
     std::vector<double> m_orders;        // where each stands in reading order
+    std::vector<std::string> m_order;    // the core's reading order, by name
     std::vector<QAccessible::Id> m_ids;  // the labels' interfaces, owned by Qt's cache
     std::vector<Announced> m_announced;
 };

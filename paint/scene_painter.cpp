@@ -119,6 +119,12 @@ QFont sceneFontInTwips(const Font& font) {
     return sceneFont(font, kTwipsPerPoint);
 }
 
+QRect pixelRect(const Rect& twips, double scale, QPointF offset) {
+    const Rect pixels = twipsToPixels(twips);
+    return QRect(qRound(offset.x() + pixels.left * scale), qRound(offset.y() + pixels.top * scale),
+                 qRound(pixels.width * scale), qRound(pixels.height * scale));
+}
+
 QFont sceneFontInPixels(const Font& font) {
     return sceneFont(font, kPixelsPerPoint);
 }

@@ -13,6 +13,8 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QTextLayout>
 
@@ -31,6 +33,11 @@ bool registerSceneFonts();
 /// The Qt font for a scene font: its size from points at 96 dpi, independent of the desktop's
 /// font DPI. The size is in twips (20 per point), for a painter that draws in twips.
 QFont sceneFontInTwips(const Font& font);
+
+/// A rectangle in twips in whole logical pixels, where the window places a widget or a screen
+/// reader finds a text: scaled by `scale` from the scene's top-left corner at `offset`, as the
+/// window shows the scene in full screen.
+QRect pixelRect(const Rect& twips, double scale = 1.0, QPointF offset = {});
 
 /// The Qt font for a scene font in logical pixels at 96 dpi, for widgets such as the buttons.
 QFont sceneFontInPixels(const Font& font);

@@ -191,16 +191,16 @@ void addElement(std::vector<draw::Step>& steps, const Element& element, const Te
         element);
 }
 
-draw::Step background(const Scene& scene, const ColourTable& colours) {
-    return {draw::FillArea{colours.resolve(scene.form().backColor)}, Rect{}, true};
+draw::Step backgroundStep(Colour colour, const ColourTable& colours) {
+    return {draw::FillArea{colours.resolve(colour)}, Rect{}, true};
 }
 
 }  // namespace
 
 std::vector<draw::Step> drawingSteps(const Scene& scene, const TextMetrics& metrics,
-                                     const ColourTable& colours) {
+                                     const ColourTable& colours, std::optional<Colour> background) {
     std::vector<draw::Step> steps;
-    steps.push_back(background(scene, colours));
+    steps.push_back(backgroundStep(background.value_or(scene.form().backColor), colours));
     for (const Element* element : scene.paintOrder()) {
         addElement(steps, *element, metrics, colours);
     }

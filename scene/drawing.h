@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -130,9 +131,10 @@ struct Step {
 }  // namespace draw
 
 /// The steps that paint Form1's client area: the background, then every visible windowless
-/// element from the lowest layer up. Buttons are the front end's own controls and are not among
-/// them.
+/// element from the lowest layer up; the background in `background` where one is given, in place
+/// of Form1's BackColor. Buttons are the front end's own controls and are not among them.
 std::vector<draw::Step> drawingSteps(const Scene& scene, const TextMetrics& metrics,
-                                     const ColourTable& colours = ColourTable::standard());
+                                     const ColourTable& colours = ColourTable::standard(),
+                                     std::optional<Colour> background = std::nullopt);
 
 }  // namespace u235

@@ -7,6 +7,7 @@
 
 #include "colour.h"
 #include "element_names.h"
+#include "units.h"
 
 namespace u235 {
 
@@ -34,6 +35,12 @@ struct Rect {
     double bottom() const { return top + height; }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
+
+/// A rectangle in twips, in logical pixels: where a front end places what stands there.
+constexpr Rect twipsToPixels(const Rect& twips) {
+    return Rect{twipsToPixels(twips.left), twipsToPixels(twips.top), twipsToPixels(twips.width),
+                twipsToPixels(twips.height)};
+}
 
 /// The one face every text of the scene is drawn in; the painting layer maps it to a face it has.
 inline constexpr std::string_view kSceneFace = "MS Sans Serif";

@@ -108,7 +108,6 @@ bool touches(const draw::Step& step, std::span<const PixelRect> areas, DeviceSca
         return !areas.empty();
     }
     const PixelRect ink = inkArea(step.bounds, scale);
-    // Emscripten's standard library has no std::ranges algorithms.
     return std::any_of(areas.begin(), areas.end(),
                        [&](const PixelRect& area) { return ink.intersects(area); });
 }

@@ -33,7 +33,6 @@ void Scene::orderLayers() {
             m_paintOrder.push_back(&e);
         }
     }
-    // Not std::ranges: the browser build's libc++ 14 lacks its algorithms.
     std::sort(m_paintOrder.begin(), m_paintOrder.end(),
               [](const Element* a, const Element* b) { return layerOf(*a) < layerOf(*b); });
 }

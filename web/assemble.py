@@ -150,8 +150,9 @@ def main() -> int:
         % (face, weight, data_url(path, "font/woff2"))
         for weight, path in ((400, a.regular), (700, a.bold)))
     frame = core["focusFrame"]
-    fonts += ("\n:root { --u235-face: '%s'; --u235-focus-width: %dpx; --u235-focus-inset: %dpx; }"
-              % (face, frame["width"], frame["inset"]))
+    fonts += ("\n:root { --u235-face: '%s'; --u235-focus-width: %dpx; --u235-focus-inset: %dpx;"
+              " --u235-focus-colour: rgb(%d, %d, %d); }"
+              % (face, frame["width"], frame["inset"], *frame["colour"]))
     build = {"face": face,
              "underline": {"regular": underline(a.regular), "bold": underline(a.bold)},
              "languages": languages}

@@ -3,6 +3,7 @@
 // session reports through the page's calls (page_calls.h). Every number the page needs (the
 // client size, the scale of twips to device pixels, font sizes, the pixels of the mask pen) comes
 // from here; nothing of the scene, its handlers or its timing is decided on either side.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -147,7 +148,9 @@ private:
 
 class FrontEnd {
 public:
-    FrontEnd() : m_session(startingScene(), m_metrics) {}
+    FrontEnd()
+        : m_session(startingScene(), m_metrics),
+          m_readingOrder(readingOrder(m_session.scene(), m_session.readings())) {}
 
     /// Tells the page the window's title and size, its buttons and its texts as the scene table
     /// has them.
@@ -179,6 +182,16 @@ public:
             carryOut(*outcome);
         }
         return outcome.has_value();
+    }
+
+    /// The browser asks for reduced motion (prefers-reduced-motion), or no longer does.
+    void reducedMotion(bool on) { carryOut(m_session.setReducedMotion(on)); }
+
+    /// The page fills the screen or not, and whether the browser lets it at all (a frame's
+    /// host may not): F is the teacher's key only where it can.
+    void fullScreen(bool shown, bool available) {
+        m_session.setFullScreen(shown);
+        m_session.setFullScreenAvailable(available);
     }
 
     /// The number of the button that takes the focus when the page opens, or -1 for none.
@@ -259,14 +272,18 @@ private:
         for (const std::string& said : outcome.announcements) {
             page::controls::announce({.text = said.c_str()});
         }
+        if (outcome.fullScreenChanged) {
+            page::controls::fullScreen({.on = m_session.fullScreen()});
+        }
         if (outcome.statusChanged) {
-            const Rect r = m_session.statusBox();
+            const Rect r = twipsToPixels(m_session.statusBox());
             page::controls::status({.text = m_session.status().c_str(),
-                                    .left = twipsToPixels(r.left),
-                                    .top = twipsToPixels(r.top),
-                                    .width = twipsToPixels(r.width),
-                                    .height = twipsToPixels(r.height),
-                                    .pixels = m_session.statusFont().size * kPixelsPerPoint});
+                                    .left = r.left,
+                                    .top = r.top,
+                                    .width = r.width,
+                                    .height = r.height,
+                                    .pixels = m_session.statusFont().size * kPixelsPerPoint,
+                                    .order = placeOf(kStatusLine)});
         }
     }
 
@@ -302,42 +319,49 @@ private:
 
     void publishReadings() const {
         for (const Reading& r : m_session.readings()) {
+            const Rect box = twipsToPixels(r.box);
             page::controls::reading({.id = r.id.c_str(),
                                      .role = roleName(r.role),
                                      .text = r.text.c_str(),
-                                     .left = twipsToPixels(r.box.left),
-                                     .top = twipsToPixels(r.box.top),
-                                     .width = twipsToPixels(r.box.width),
-                                     .height = twipsToPixels(r.box.height),
+                                     .left = box.left,
+                                     .top = box.top,
+                                     .width = box.width,
+                                     .height = box.height,
                                      .shown = r.shown,
-                                     .order = r.order});
+                                     .order = placeOf(r.id)});
         }
     }
 
-    static void publish(const Element& element) {
+    // Where the name stands in the core's reading order, which the page follows.
+    int placeOf(std::string_view name) const {
+        const auto it = std::find(m_readingOrder.begin(), m_readingOrder.end(), name);
+        return static_cast<int>(it - m_readingOrder.begin());
+    }
+
+    void publish(const Element& element) const {
         if (const auto* b = std::get_if<CommandButton>(&element)) {
-            const Rect& r = b->rect;
+            const Rect r = twipsToPixels(b->rect);
             page::controls::button({.index = static_cast<int>(*buttonNamed(b->name)),
                                     .name = b->name.c_str(),
                                     .caption = b->caption.c_str(),
-                                    .left = twipsToPixels(r.left),
-                                    .top = twipsToPixels(r.top),
-                                    .width = twipsToPixels(r.width),
-                                    .height = twipsToPixels(r.height),
+                                    .left = r.left,
+                                    .top = r.top,
+                                    .width = r.width,
+                                    .height = r.height,
                                     .enabled = b->enabled,
-                                    .tabIndex = b->tabIndex,
+                                    .order = placeOf(b->name),
                                     .pixels = b->font.size * kPixelsPerPoint,
                                     .bold = b->font.bold});
         } else if (const auto* l = std::get_if<Label>(&element)) {
-            const Rect& r = l->rect;
+            const Rect r = twipsToPixels(l->rect);
             page::controls::label({.name = l->name.c_str(),
                                    .caption = l->caption.c_str(),
-                                   .left = twipsToPixels(r.left),
-                                   .top = twipsToPixels(r.top),
-                                   .width = twipsToPixels(r.width),
-                                   .height = twipsToPixels(r.height),
+                                   .left = r.left,
+                                   .top = r.top,
+                                   .width = r.width,
+                                   .height = r.height,
                                    .visible = l->visible,
-                                   .tabIndex = l->tabIndex,
+                                   .order = placeOf(l->name),
                                    .pixels = l->font.size * kPixelsPerPoint,
                                    .bold = l->font.bold,
                                    .underline = l->font.underline,
@@ -347,6 +371,7 @@ private:
 
     PageTextMetrics m_metrics;  // before the session, which measures with it
     Session m_session;
+    std::vector<std::string> m_readingOrder;
     DeviceScale m_scale;
     PixelRect m_device;
     bool m_printing = false;
@@ -376,6 +401,14 @@ EMSCRIPTEN_KEEPALIVE void u235_click(int button, double ms) {
 
 EMSCRIPTEN_KEEPALIVE int u235_key(const char* key, double ms, int command, int repeat) {
     return u235::frontEnd().key(key, ms, command != 0, repeat != 0) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void u235_reduced_motion(int on) {
+    u235::frontEnd().reducedMotion(on != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void u235_full_screen(int shown, int available) {
+    u235::frontEnd().fullScreen(shown != 0, available != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE int u235_opening_focus() {

@@ -111,23 +111,26 @@ struct ByNameOnly {
     }                                                                                        \
     }
 
-// The window and its controls (page_controls.js). Places are in CSS pixels, sizes of fonts too.
+// The window and its controls (page_controls.js). Places are in CSS pixels, sizes of fonts too;
+// `order` is each control's place in the core's reading order, which the page follows.
 U235_PAGE_CALL(void, controls, form, (text, caption), (number, width), (number, height))
 U235_PAGE_CALL(void, controls, button, (integer, index), (text, name), (text, caption),
                (number, left), (number, top), (number, width), (number, height), (flag, enabled),
-               (integer, tabIndex), (number, pixels), (flag, bold))
+               (integer, order), (number, pixels), (flag, bold))
 // `reading` says how a screen reader reads the label: "text", "heading" (the title) or "nuclide"
 // (only as part of the nuclide's name, which a reading gives).
 U235_PAGE_CALL(void, controls, label, (text, name), (text, caption), (number, left), (number, top),
-               (number, width), (number, height), (flag, visible), (integer, tabIndex),
+               (number, width), (number, height), (flag, visible), (integer, order),
                (number, pixels), (flag, bold), (flag, underline), (text, reading))
 // What the core reads of the scene beyond its labels; `role` is "summary", "picture" or
-// "nuclide", and `order` its place among the labels.
+// "nuclide".
 U235_PAGE_CALL(void, controls, reading, (text, id), (text, role), (text, text), (number, left),
-               (number, top), (number, width), (number, height), (flag, shown), (number, order))
+               (number, top), (number, width), (number, height), (flag, shown), (integer, order))
 U235_PAGE_CALL(void, controls, announce, (text, text))
 U235_PAGE_CALL(void, controls, status, (text, text), (number, left), (number, top), (number, width),
-               (number, height), (number, pixels))
+               (number, height), (number, pixels), (integer, order))
+// F asked to fill the screen (on) or to leave it.
+U235_PAGE_CALL(void, controls, fullScreen, (flag, on))
 
 // The page's own texts (page_start.js): its title, its language and its notices, in the language
 // by its code ("de", "en").

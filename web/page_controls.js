@@ -20,9 +20,8 @@ function createControls({font, onFirstPaint}) {
 
   const stage = document.getElementById('stage');
   const canvas = document.getElementById('scene');
-  const texts = document.getElementById('texts');
-  const buttonBox = document.getElementById('buttons');
-  const notes = document.getElementById('notes');
+  // The texts' copies, the buttons and the status line, in the core's reading order.
+  const controls = document.getElementById('controls');
   const events = document.getElementById('events');
   const turnHint = document.getElementById('turn');
   // A page in a frame, as a learning platform shows it, is a guest: it neither takes its host's
@@ -44,14 +43,14 @@ function createControls({font, onFirstPaint}) {
   const px = (pixels) => `${pixels}px`;
   const wallTime = () => performance.now() - origin;
 
-  // Where each control and text stands in tab order, kept here rather than read back from the
-  // document (a data attribute is a string to parse at every look).
-  const tabOrder = new WeakMap();
+  // Where each control and text stands in the core's reading order, kept here rather than read
+  // back from the document (a data attribute is a string to parse at every look).
+  const readingOrder = new WeakMap();
 
-  function placeByTabIndex(box, element, tabIndex) {
-    tabOrder.set(element, tabIndex);
-    const after = [...box.children].find((e) => tabOrder.get(e) > tabIndex);
-    box.insertBefore(element, after || null);
+  function placeInOrder(element, order) {
+    readingOrder.set(element, order);
+    const after = [...controls.children].find((e) => readingOrder.get(e) > order);
+    controls.insertBefore(element, after || null);
   }
 
   // Where a call of the core places it.
@@ -75,7 +74,7 @@ function createControls({font, onFirstPaint}) {
     },
 
     button(call) {
-      const {index, name, caption, enabled, tabIndex, pixels, bold} = call;
+      const {index, name, caption, enabled, order, pixels, bold} = call;
       let button = document.getElementById(name);
       if (!button) {
         button = document.createElement('button');
@@ -89,7 +88,7 @@ function createControls({font, onFirstPaint}) {
             event.preventDefault();
           }
         });
-        placeByTabIndex(buttonBox, button, tabIndex);
+        placeInOrder(button, order);
       }
       place(button, call);
       button.style.font = font(pixels, bold);
@@ -102,7 +101,7 @@ function createControls({font, onFirstPaint}) {
     // `reading` says how a screen reader reads the label: 'text', 'heading' (the title) or
     // 'nuclide' (only as part of the nuclide's name, which reading() gives).
     label(call) {
-      const {name, caption, visible, tabIndex, pixels, bold, underline, reading} = call;
+      const {name, caption, visible, order, pixels, bold, underline, reading} = call;
       let paragraph = document.getElementById(name);
       if (!paragraph) {
         paragraph = document.createElement(reading === 'heading' ? 'h1' : 'p');
@@ -112,7 +111,7 @@ function createControls({font, onFirstPaint}) {
         if (reading === 'nuclide') {
           paragraph.setAttribute('aria-hidden', 'true');
         }
-        placeByTabIndex(texts, paragraph, tabIndex);
+        placeInOrder(paragraph, order);
       }
       place(paragraph, call);
       paragraph.style.font = font(pixels, bold);
@@ -124,8 +123,8 @@ function createControls({font, onFirstPaint}) {
     },
 
     // What the core reads of the scene beyond its labels: the summary ('summary'), the burst
-    // picture's text alternative ('picture'), a nuclide's name ('nuclide'); read among the labels
-    // by `order`, and there only while shown.
+    // picture's text alternative ('picture'), a nuclide's name ('nuclide'); read where `order`
+    // places it, and there only while shown.
     reading(call) {
       const {id, role, text, shown, order} = call;
       let element = document.getElementById(id);
@@ -140,7 +139,7 @@ function createControls({font, onFirstPaint}) {
         if (role === 'nuclide') {
           element.style.whiteSpace = 'nowrap';
         }
-        placeByTabIndex(texts, element, order);
+        placeInOrder(element, order);
       }
       place(element, call);
       if (role === 'picture') {
@@ -160,20 +159,45 @@ function createControls({font, onFirstPaint}) {
     },
 
     // The teacher's status line (pause, slow motion), painted by the core; this copy is for
-    // screen readers, which hear it once when it changes, after the buttons. Empty while there
-    // is none.
-    status({text, left, top, width, height, pixels}) {
+    // screen readers, which hear it once when it changes. Empty while there is none.
+    status({text, left, top, width, height, pixels, order}) {
       calls.label({
-        name: 'status', caption: text, left, top, width, height, visible: text !== '',
-        tabIndex: Number.MAX_SAFE_INTEGER, pixels, bold: false, underline: false, reading: 'text',
+        name: 'status', caption: text, left, top, width, height, visible: text !== '', order,
+        pixels, bold: false, underline: false, reading: 'text',
       });
-      const line = document.getElementById('status');
-      line.setAttribute('role', 'status');
-      if (line.parentElement !== notes) {
-        notes.prepend(line);
-      }
+      document.getElementById('status').setAttribute('role', 'status');
     },
   };
+
+  // F asked the page to fill the screen or to leave it; the browser may refuse (no key press
+  // behind it, say) and then reports nothing, and the page stays as it is.
+  calls.fullScreen = ({ on }) => {
+    const asked = on ? document.documentElement.requestFullscreen() :
+      document.exitFullscreen();
+    asked.catch(() => tellFullScreen());
+  };
+
+  // What the browser shows: full screen or not (it leaves it on Escape by itself), and whether
+  // it can at all, which a frame's host decides.
+  function tellFullScreen() {
+    if (core && !ended) {
+      core._u235_full_screen(document.fullscreenElement ? 1 : 0,
+                             document.fullscreenEnabled ? 1 : 0);
+    }
+  }
+
+  // The system's "reduce motion", also when it changes during a run.
+  function watchReducedMotion() {
+    const query = matchMedia('(prefers-reduced-motion: reduce)');
+    const tell = () => {
+      if (core && !ended) {
+        core._u235_reduced_motion(query.matches ? 1 : 0);
+        requestFrame();
+      }
+    };
+    tell();
+    query.addEventListener('change', tell);
+  }
 
   // No more frames, sleeps, clicks or keys: the program ended, or could not start.
   function stop() {
@@ -199,7 +223,7 @@ function createControls({font, onFirstPaint}) {
     const onFocus = () => {
       // After the click has moved the focus itself: a click on a button keeps it there.
       setTimeout(() => {
-        if (!buttonBox.contains(document.activeElement)) {
+        if (!buttons.includes(document.activeElement)) {
           focusFirstButton();
         }
       });
@@ -361,6 +385,9 @@ function createControls({font, onFirstPaint}) {
     });
     watchPixelRatio();
     watchPrinting();
+    watchReducedMotion();
+    tellFullScreen();
+    document.addEventListener('fullscreenchange', tellFullScreen);
     takeOpeningFocus();
     requestFrame();
   }

@@ -1,19 +1,21 @@
-// Prints, as JSON, what the page takes from the core at build time: the window's caption and the
-// title of the fatal error's report, which the page names in its static HTML; every text the
-// session shows in a whole run in every language (captions of the buttons and labels, as each
-// handler sets them, and every status line that pause and slow motion bring, and what a screen
-// reader is told: the summary, the names, the picture's alternative and each announcement), and
-// every message of every catalogue, which the page's faces must hold; and the
-// focus frame's width and inset, for the page's style. The build runs it with node and writes what
-// it prints into the page and the faces' subset; it never reaches the page itself.
+// Prints, as JSON, what the build takes from the core: the window's caption and the title of the
+// fatal error's report, which the page names in its static HTML, and both in every language;
+// every text the session shows in a whole run in every language and after any of the teacher's
+// keys (captions of the buttons and labels, as each handler sets them, every status line, and
+// what a screen reader is told: the summary, the names, the picture's alternative and each
+// announcement), and every message of every catalogue, which the faces must hold; the teacher's
+// keys, for the manual pages; and the focus frame's width, inset and colour, for the page's style.
+// It never reaches the page itself.
 #include <algorithm>
 #include <cstdint>
 #include <iostream>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "drawing.h"
 #include "focus_frame.h"
@@ -59,31 +61,79 @@ std::int64_t runOut(Session& session, std::int64_t ms, std::set<std::string>& sh
     return ms;
 }
 
-// Every text the session shows: a whole run, then a run started again and taken through every
-// pace, paused and running.
+// The teacher's keys pressed in every order up to this many, each from a fresh run: enough to
+// reach the slowest pace, paused, and to come back from it.
+constexpr int kKeySequence = 5;
+
+// Every text the session shows after the teacher's keys, in any order: each sequence of keys
+// pressed during a run that has just started, every key of the table at every place, so that a
+// text only a step, a faster pace or a new key brings is taken in without being named here.
+void pressEveryKey(const TextMetrics& metrics, std::set<std::string>& shown) {
+    const std::span<const KeyBinding> keys = teacherKeys();
+    std::vector<std::size_t> sequence;
+    // Counts through every sequence of up to kKeySequence keys, as digits in base keys.size().
+    for (std::size_t length = 1; length <= kKeySequence; ++length) {
+        sequence.assign(length, 0);
+        for (;;) {
+            Session session(makeScene(), metrics);
+            std::int64_t ms = 0;
+            collect(session, session.click(ButtonId::Command1, ms), shown);
+            for (const std::size_t key : sequence) {
+                if (const std::optional<Outcome> outcome =
+                        session.key(KeyPress{keys[key].key}, ++ms)) {
+                    collect(session, *outcome, shown);
+                }
+            }
+            std::size_t digit = 0;
+            while (digit < length && ++sequence[digit] == keys.size()) {
+                sequence[digit++] = 0;
+            }
+            if (digit == length) {
+                break;
+            }
+        }
+    }
+}
+
+// Every text the session shows in a whole run in that language.
 void addShownTexts(Language language, std::set<std::string>& shown) {
     const AnyMetrics metrics;
     Session session(makeScene(), metrics, language);
     collect(session, Outcome{}, shown);
-    std::int64_t ms = 0;
-    collect(session, session.click(ButtonId::Command1, ms), shown);
-    ms = runOut(session, ms, shown);
-    collect(session, session.click(ButtonId::Command1, ++ms), shown);
-    for (int slower = 0; slower < 4; ++slower) {
-        for (int pause = 0; pause < 2; ++pause) {
-            collect(session, session.playback(Playback::TogglePause, ++ms), shown);
-        }
-        collect(session, session.playback(Playback::Slower, ++ms), shown);
-    }
+    collect(session, session.click(ButtonId::Command1, 0), shown);
+    runOut(session, 0, shown);
 }
 
+// Every text the session shows: a whole run in every language, and what the teacher's keys bring
+// (the language's key among them).
 std::set<std::string> shownTexts() {
     std::set<std::string> shown;
     for (const Language language : Language::all()) {
         addShownTexts(language, shown);
     }
+    pressEveryKey(AnyMetrics{}, shown);
     shown.erase("");
     return shown;
+}
+
+const char* playbackName(Playback playback) {
+    switch (playback) {
+        case Playback::TogglePause:
+            return "TogglePause";
+        case Playback::Step:
+            return "Step";
+        case Playback::Slower:
+            return "Slower";
+        case Playback::Faster:
+            return "Faster";
+        case Playback::ToggleFullScreen:
+            return "ToggleFullScreen";
+        case Playback::LeaveFullScreen:
+            return "LeaveFullScreen";
+        case Playback::NextLanguage:
+            return "NextLanguage";
+    }
+    return "";
 }
 
 void printJson(std::string_view text) {
@@ -137,7 +187,20 @@ int main() {
             separator = ", ";
         }
     }
+    std::cout << "], \"keys\": [";
+    separator = "";
+    for (const u235::KeyBinding& key : u235::teacherKeys()) {
+        std::cout << separator << "{\"key\": ";
+        u235::printJson(key.key);
+        std::cout << ", \"playback\": \"" << u235::playbackName(key.playback) << "\", \"label\": ";
+        u235::printJson(key.label);
+        std::cout << '}';
+        separator = ", ";
+    }
     std::cout << "], \"focusFrame\": {\"width\": " << u235::FocusFrame::kWidth
-              << ", \"inset\": " << u235::FocusFrame::kInset << "}}\n";
+              << ", \"inset\": " << u235::FocusFrame::kInset << ", \"colour\": [";
+    const u235::Rgb colour = u235::FocusFrame::colour();
+    std::cout << int{colour.red} << ", " << int{colour.green} << ", " << int{colour.blue}
+              << "]}}\n";
     return 0;
 }

@@ -5,7 +5,9 @@
 # and as a ratio to the hand-written page; then the load step by step and a run's CPU by process
 # and by what the renderer ran. Takes about five minutes. Options go to web_bench.mjs (--rounds N
 # for the loads, default 11; --runs N for the runs, default 3). With --slow first, it measures the
-# page with Chromium's CPU slowed down instead (slow_bench.mjs: --runs N, --rates 1,4,6).
+# page with Chromium's CPU slowed down instead (slow_bench.mjs: --runs N, --rates 1,4,6); with
+# --served first, the served folder's first visit and the next ones from its service worker, slowed
+# down alike (served_bench.mjs: the same options).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . ./deps.sh
@@ -14,8 +16,13 @@ u235_install_npm >&2
 web/build.sh build/web >&2
 [ -d tests/web/node_modules/playwright-core ] || npm ci --prefix tests/web --no-audit --no-fund >&2
 bench=web_bench.mjs
+target=build/web/u235.html
 if [ "${1:-}" = "--slow" ]; then
     bench=slow_bench.mjs
     shift
+elif [ "${1:-}" = "--served" ]; then
+    bench=served_bench.mjs
+    target=build/web/site
+    shift
 fi
-exec node "bench/web/$bench" "$@" build/web/u235.html
+exec node "bench/web/$bench" "$@" "$target"

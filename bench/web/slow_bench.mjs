@@ -9,31 +9,12 @@
 //
 //   node bench/web/slow_bench.mjs [--runs N] [--rates 1,4,6] [PAGE.html]
 //        (bench/web/measure_web.sh builds the page and installs Playwright; --slow runs this)
-import { createRequire } from 'node:module';
-import path from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { pathToFileURL } from 'node:url';
 
-import { median, spread } from './figures.mjs';
+import { inTurns, launchChromium, median, spread, throttledOptions } from './figures.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, '../..');
-const { chromium } = createRequire(path.join(root, 'tests/web/package.json'))('playwright-core');
-
-const args = process.argv.slice(2);
-let runs = 3;
-let rates = [1, 4, 6];
-let pageFile = path.join(root, 'build/web/u235.html');
-for (let i = 0; i < args.length; ++i) {
-  if (args[i] === '--runs') {
-    runs = Number(args[++i]);
-  } else if (args[i] === '--rates') {
-    rates = args[++i].split(',').map(Number);
-  } else {
-    pageFile = path.resolve(args[i]);
-  }
-}
-const executablePath = process.env.U235_CHROMIUM ?? '/usr/bin/chromium';
-const url = pathToFileURL(pageFile).href;
+const { runs, rates, target } = throttledOptions('build/web/u235.html');
+const url = pathToFileURL(target).href;
 
 // Runs before the page's script: takes the core as the page creates it (createU235, the module's
 // factory) and times each of the page's frames: when it began, how long the core's step and the
@@ -176,7 +157,7 @@ async function measure(browser, rate, { fakeClock = false } = {}) {
 const kPhaseNames = ['phase 1, the glide to the capture', 'phase 2, the compound nucleus to the burst',
                      'phase 3, the flight to the closing scene'];
 
-const browser = await chromium.launch({ executablePath });
+const browser = await launchChromium();
 try {
   // The phases as the core's timers give them, every frame delivered on time: the page under
   // Playwright's fake clock, whose frames come every 16 ms as a 60 Hz screen gives them.
@@ -184,17 +165,7 @@ try {
   console.log('The phases as the core\'s timers give them (fake clock, every frame on time): ' +
               `${nominal.map((t) => `${t.toFixed(0)} ms`).join(', ')}.\n`);
 
-  const results = new Map();
-  for (const rate of rates) {
-    results.set(rate, []);
-  }
-  // In turns, so that a machine busy with other work slows each rate alike.
-  for (let i = 0; i < runs; ++i) {
-    for (const rate of rates) {
-      process.stderr.write(`run ${i + 1} of ${runs} at ${rate}x...\n`);
-      results.get(rate).push(await measure(browser, rate));
-    }
-  }
+  const results = await inTurns(runs, rates, (rate) => measure(browser, rate));
 
   console.log(`| Figure (median of ${runs} runs, range) | ${rates.map((r) => `CPU ${r}x slower`).join(' | ')} |`);
   console.log(`|---|${rates.map(() => '---').join('|')}|`);

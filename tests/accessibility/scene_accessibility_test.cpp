@@ -210,7 +210,7 @@ TEST_P(AnnouncementTest, IsToldOnceTheHandlerIsDone) {
     // scene to itself.
     Scene scene = makeScene();
     QWidget window;
-    SceneAccessibility accessibility(window, scene);
+    SceneAccessibility accessibility(window, scene, readingsOf(scene));
     window.show();
 
     for (const auto& [name, property, value] : GetParam().changes) {
@@ -220,7 +220,7 @@ TEST_P(AnnouncementTest, IsToldOnceTheHandlerIsDone) {
     for (const auto& [type, name] : GetParam().told) {
         expected.push_back({accessibility.labelId(name), type});
     }
-    const auto told = accessibility.sceneChanged();
+    const auto told = accessibility.sceneChanged(readingsOf(scene));
     EXPECT_EQ(told, expected);
     // The event's object already reads as the label, or the core, reads now.
     for (std::size_t i = 0; i < told.size() && i < expected.size(); ++i) {
@@ -229,7 +229,7 @@ TEST_P(AnnouncementTest, IsToldOnceTheHandlerIsDone) {
                   nameOf(scene, name));
     }
     // Told once: a second look without a change says nothing.
-    EXPECT_TRUE(accessibility.sceneChanged().empty());
+    EXPECT_TRUE(accessibility.sceneChanged(readingsOf(scene)).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -287,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SceneAccessibilityTest, ANuclideRenamedWhileHiddenIsRenamedBeforeItReappears) {
     Scene scene = makeScene();
     QWidget window;
-    SceneAccessibility accessibility(window, scene);
+    SceneAccessibility accessibility(window, scene, readingsOf(scene));
     window.show();
     const QAccessible::Id nucleus = accessibility.labelId("Nucleus");
     ASSERT_NE(nucleus, 0U);
@@ -324,7 +324,7 @@ TEST_F(SceneAccessibilityTest, ANuclideRenamedWhileHiddenIsRenamedBeforeItReappe
             expected.push_back({nucleus, type});
         }
         std::vector<SceneAccessibility::Announcement> aboutTheNucleus;
-        for (const auto& told : accessibility.sceneChanged()) {
+        for (const auto& told : accessibility.sceneChanged(readingsOf(scene))) {
             if (told.id == nucleus) {
                 aboutTheNucleus.push_back(told);
             }
@@ -336,7 +336,7 @@ TEST_F(SceneAccessibilityTest, ANuclideRenamedWhileHiddenIsRenamedBeforeItReappe
 TEST_F(SceneAccessibilityTest, ALabelKeepsItsIdentityWhileHiddenAndShownAndGoesWithTheWindow) {
     Scene scene = makeScene();
     auto window = std::make_unique<QWidget>();
-    auto accessibility = std::make_unique<SceneAccessibility>(*window, scene);
+    auto accessibility = std::make_unique<SceneAccessibility>(*window, scene, readingsOf(scene));
     QAccessibleInterface* form = accessible(window.get());
     const QString text = caption(scene, names::Label4);
     ASSERT_EQ(form->child(3)->text(QAccessible::Name), text);
@@ -344,7 +344,7 @@ TEST_F(SceneAccessibilityTest, ALabelKeepsItsIdentityWhileHiddenAndShownAndGoesW
     ASSERT_EQ(id, accessibility->labelId(names::Label4));
 
     ASSERT_EQ(scene.set(names::Label4, Property::Visible, Boolean::False), Status::Ok);
-    accessibility->sceneChanged();
+    accessibility->sceneChanged(readingsOf(scene));
     EXPECT_EQ(form->child(3), nullptr) << "the last child went; this window has no buttons";
     QAccessibleInterface* hidden = QAccessible::accessibleInterface(id);
     ASSERT_NE(hidden, nullptr);
@@ -352,7 +352,7 @@ TEST_F(SceneAccessibilityTest, ALabelKeepsItsIdentityWhileHiddenAndShownAndGoesW
     EXPECT_EQ(form->indexOfChild(hidden), -1);
 
     ASSERT_EQ(scene.set(names::Label4, Property::Visible, Boolean::True), Status::Ok);
-    accessibility->sceneChanged();
+    accessibility->sceneChanged(readingsOf(scene));
     EXPECT_EQ(QAccessible::uniqueId(form->child(3)), id);
     EXPECT_FALSE(hidden->state().invisible);
 
@@ -378,7 +378,7 @@ TEST_F(SceneAccessibilityTest, AButtonWithANewCaptionReadsItInItsPlace) {
 TEST_F(SceneAccessibilityTest, TheStatusLineIsAStatusBarReadLastAndToldWhenItChanges) {
     Scene scene = makeScene();
     QWidget window;
-    SceneAccessibility accessibility(window, scene);
+    SceneAccessibility accessibility(window, scene, readingsOf(scene));
     window.show();
     QAccessibleInterface* form = accessible(&window);
     const int plain = form->childCount();
@@ -401,7 +401,7 @@ TEST_F(SceneAccessibilityTest, TheStatusLineIsAStatusBarReadLastAndToldWhenItCha
         for (QAccessible::Event type : step.told) {
             expected.push_back({status, type});
         }
-        EXPECT_EQ(accessibility.sceneChanged(), expected) << step.text;
+        EXPECT_EQ(accessibility.sceneChanged(readingsOf(scene)), expected) << step.text;
         if (*step.text) {
             ASSERT_EQ(form->childCount(), plain + 1) << step.text;
             const Child last{form->child(plain)->role(),
@@ -418,7 +418,7 @@ TEST_F(SceneAccessibilityTest, TheStatusLineIsAStatusBarReadLastAndToldWhenItCha
 TEST_F(SceneAccessibilityTest, EachEventShowsTheNotificationOnceAfterTheScenesChanges) {
     Scene scene = makeScene();
     QWidget window;
-    SceneAccessibility accessibility(window, scene);
+    SceneAccessibility accessibility(window, scene, readingsOf(scene));
     window.show();
     QAccessibleInterface* form = accessible(&window);
     const int plain = form->childCount();
@@ -447,7 +447,7 @@ TEST_F(SceneAccessibilityTest, EachEventShowsTheNotificationOnceAfterTheScenesCh
         for (QAccessible::Event type : step.told) {
             expected.push_back({notice, type});
         }
-        EXPECT_EQ(accessibility.sceneChanged(), expected) << step.what;
+        EXPECT_EQ(accessibility.sceneChanged(readingsOf(scene)), expected) << step.what;
         if (!step.reads) {
             EXPECT_EQ(form->childCount(), plain) << step.what;
             continue;

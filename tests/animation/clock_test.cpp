@@ -1,4 +1,5 @@
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -117,46 +118,71 @@ protected:
     int tickCount() const { return m_animation.tickCount().value_or(-1); }
 };
 
-TEST_F(WallClockTest, OnTimeTheWallAndTheRunKeepTheSameTime) {
-    m_clock.advanceTo(1000);
+// The wall clock's rules hold at every pace: a pace stretches the wall time between ticks, so
+// each expectation here is the normal pace's with its wall times multiplied by the slowdown.
+class WallClockAtEveryPace : public WallClockTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        WallClockTest::SetUp();
+        ASSERT_EQ(m_clock.setSlowdown(slowdown(), 0), slowdown());
+    }
+    static int slowdown() { return GetParam(); }
+    // Wall milliseconds for ms of the run at this pace.
+    static std::int64_t wall(std::int64_t ms) { return ms * slowdown(); }
+};
+
+TEST_P(WallClockAtEveryPace, OnTimeTheWallAndTheRunKeepTheSameTime) {
+    m_clock.advanceTo(wall(1000));
+    ASSERT_EQ(m_clock.now(), 1000);
     m_clock.click(ButtonId::Command1);
-    EXPECT_EQ(m_clock.wakeAt(), std::optional<std::int64_t>(1016));
-    runTo(1000 + 2800);
+    EXPECT_EQ(m_clock.wakeAt(), std::optional<std::int64_t>(wall(1000 + 16)));
+    m_clock.advanceTo(wall(1000 + 16) - 1);
+    EXPECT_TRUE(timesOf(EventSource::Timer1).empty()) << "a tick came early";
+    runTo(wall(1000 + 2800));
     EXPECT_EQ(timesOf(EventSource::Timer1).size(), 175u);
-    EXPECT_EQ(timesOf(EventSource::Timer1).back(), 3800);
-    EXPECT_EQ(m_clock.now(), 3800);
+    EXPECT_EQ(timesOf(EventSource::Timer1).back(), 1000 + 2800);
+    EXPECT_EQ(m_clock.now(), 1000 + 2800);
 }
 
-TEST_F(WallClockTest, ALateWakeRunsOnAQuarterSecondAndResumesWhereTheRunStood) {
+TEST_P(WallClockAtEveryPace, ALateWakeRunsOnAQuarterSecondAndResumesWhereTheRunStood) {
     m_clock.click(ButtonId::Command1);
-    m_clock.advanceTo(8);
-    // Away for ten seconds (a hidden page, a suspended machine) while tick 1 was due at 16.
-    m_clock.advanceTo(10'016);
-    // 16 + 250 ms of the run: ticks at 16, 32, ..., 256.
-    EXPECT_EQ(tickCount(), 16);
-    EXPECT_EQ(m_clock.now(), 266);
-    EXPECT_EQ(m_clock.wakeAt(), std::optional<std::int64_t>(10'016 + 6));
+    const std::int64_t due = wall(16);
+    m_clock.advanceTo(due / 2);
+    // Away for ten seconds (a hidden page, a suspended machine) while tick 1 was due.
+    const std::int64_t back = due + 10'000;
+    m_clock.advanceTo(back);
+    // A quarter second as the pupil sees it goes on: at a slower pace, less of the run.
+    const std::int64_t runNow = 16 + Clock::kMaxCatchUpMs / slowdown();
+    EXPECT_EQ(m_clock.now(), runNow);
+    EXPECT_EQ(tickCount(), runNow / 16);
+    // The next tick is due as it would have been had the wall clock stood at the tick missed,
+    // plus the quarter second.
+    const std::int64_t nextTick = (runNow / 16 + 1) * 16;
+    const std::int64_t wake = back + wall(nextTick - 16) - Clock::kMaxCatchUpMs;
+    EXPECT_EQ(m_clock.wakeAt(), std::optional<std::int64_t>(wake));
     // From there on the wall and the run go together again.
-    runTo(10'016 + 6 + 16 * 10);
-    EXPECT_EQ(tickCount(), 27);
+    runTo(wake + wall(16 * 10));
+    EXPECT_EQ(tickCount(), runNow / 16 + 11);
 }
 
-TEST_F(WallClockTest, APausedRunDeliversNothingAndDoesNotCountTheTimePaused) {
+TEST_P(WallClockAtEveryPace, APausedRunDeliversNothingAndDoesNotCountTheTimePaused) {
     m_clock.click(ButtonId::Command1);
-    runTo(38);  // ticks at 16 and 32; the next is due in 10 ms
-    m_clock.setPaused(true, 38);
+    runTo(wall(38));  // ticks at 16 and 32; the next is due in 10 ms of the run
+    m_clock.setPaused(true, wall(38));
     EXPECT_TRUE(m_clock.paused());
     EXPECT_FALSE(m_clock.wakeAt().has_value());
     m_clock.advanceTo(600'000);
     EXPECT_EQ(tickCount(), 2);
     m_clock.setPaused(true, 600'000);  // again: nothing changes
     m_clock.setPaused(false, 600'000);
-    EXPECT_EQ(m_clock.wakeAt(), std::optional<std::int64_t>(600'010));
-    runTo(600'010);
+    EXPECT_EQ(m_clock.wakeAt(), std::optional<std::int64_t>(600'000 + wall(10)));
+    runTo(600'000 + wall(10) - 1);
+    EXPECT_EQ(tickCount(), 2);
+    runTo(600'000 + wall(10));
     EXPECT_EQ(tickCount(), 3);
 }
 
-TEST_F(WallClockTest, AStepWhilePausedDeliversTheNextTickOnly) {
+TEST_P(WallClockAtEveryPace, AStepWhilePausedDeliversTheNextTickOnly) {
     EXPECT_FALSE(m_clock.step(0)) << "not paused";
     m_clock.setPaused(true, 0);
     EXPECT_FALSE(m_clock.step(0)) << "at rest nothing is due";
@@ -167,10 +193,17 @@ TEST_F(WallClockTest, AStepWhilePausedDeliversTheNextTickOnly) {
     EXPECT_TRUE(m_clock.paused());
     m_clock.advanceTo(9000);
     EXPECT_EQ(tickCount(), 1);
-    // Going on, the next tick is a whole period after the stepped one.
+    // Going on, the next tick is a whole period after the stepped one, at the pace.
     m_clock.setPaused(false, 9000);
-    EXPECT_EQ(m_clock.wakeAt(), std::optional<std::int64_t>(9016));
+    EXPECT_EQ(m_clock.wakeAt(), std::optional<std::int64_t>(9000 + wall(16)));
+    EXPECT_EQ(m_clock.slowdown(), slowdown()) << "a step keeps the pace";
 }
+
+INSTANTIATE_TEST_SUITE_P(Clock, WallClockAtEveryPace,
+                         ::testing::Values(1, 2, 4, Clock::kMaxSlowdown),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Slowdown" + std::to_string(info.param);
+                         });
 
 TEST_F(WallClockTest, SlowMotionStretchesTheTimeBetweenTicksNotTheirNumber) {
     // The capture, at 2800 ms of the run, at a quarter of the pace.

@@ -287,5 +287,55 @@ TEST_F(DescriptionTest, ReadingsChangesAreReportedOnceAndTheOrderFollowsTheTitle
     EXPECT_GT(readings[0].order, title);
 }
 
+// The one reading order both front ends follow: by TabIndex across labels, readings and buttons
+// alike, so that a label numbered after the buttons is read after them; the scene's order among
+// equals; the status line last.
+struct OrderCase {
+    const char* what;
+    std::vector<std::pair<ElementName, std::int16_t>> tabIndexes;  // changed from the table's
+    std::vector<std::string> expected;
+};
+
+void PrintTo(const OrderCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class ReadingOrderTest : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(ReadingOrderTest, FollowsTabIndexAcrossTextsAndButtons) {
+    Scene scene = makeScene();
+    for (const auto& [name, tabIndex] : GetParam().tabIndexes) {
+        if (auto* label = scene.find<Label>(name)) {
+            label->tabIndex = tabIndex;
+        } else {
+            scene.find<CommandButton>(name)->tabIndex = tabIndex;
+        }
+    }
+    EXPECT_EQ(readingOrder(scene, readingsOf(scene)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Description, ReadingOrderTest,
+    ::testing::Values(
+        // The table's: Label13 (phase 2's text) is 1, the nucleus's labels 2, 3, 5, Label4 4,
+        // the fragments' 6 to 11, Label12 12, Start 13, Ende 14.
+        OrderCase{"as_the_table_has_it",
+                  {},
+                  {"Label1", "Summary", "Picture", "Label13", "Nucleus", "Label4", "UpperFragment",
+                   "LowerFragment", "Label12", "Command1", "Command2", "Status"}},
+        OrderCase{"a_label_after_the_buttons",
+                  {{names::Label12, 15}},
+                  {"Label1", "Summary", "Picture", "Label13", "Nucleus", "Label4", "UpperFragment",
+                   "LowerFragment", "Command1", "Command2", "Label12", "Status"}},
+        OrderCase{"a_label_between_the_buttons",
+                  {{names::Label4, 14}, {names::Command2, 20}},
+                  {"Label1", "Summary", "Picture", "Label13", "Nucleus", "UpperFragment",
+                   "LowerFragment", "Label12", "Command1", "Label4", "Command2", "Status"}},
+        OrderCase{"equals_in_the_scenes_order",
+                  {{names::Label12, 13}, {names::Label13, 13}},
+                  {"Label1", "Summary", "Picture", "Nucleus", "Label4", "UpperFragment",
+                   "LowerFragment", "Command1", "Label12", "Label13", "Command2", "Status"}}),
+    [](const ::testing::TestParamInfo<OrderCase>& info) { return info.param.what; });
+
 }  // namespace
 }  // namespace u235

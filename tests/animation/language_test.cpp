@@ -67,8 +67,8 @@ protected:
             EXPECT_TRUE(!translatable(caption) || inCatalogue(caption)) << at << ": " << caption;
             EXPECT_EQ(captionOf(other.elements()[i]), shownText(m_language, caption)) << at;
         }
-        EXPECT_EQ(m_shown.summary(), summaryOf(de, m_language)) << at;
-        EXPECT_EQ(m_shown.readings(), readingsOf(de, m_language)) << at;
+        EXPECT_EQ(m_shown.summary(), summaryOf(de, false, m_language)) << at;
+        EXPECT_EQ(m_shown.readings(), readingsOf(de, false, m_language)) << at;
         if (m_language != kGerman) {
             EXPECT_NE(m_shown.summary(), m_german.summary()) << at;
             for (std::size_t i = 0; i < german.announcements.size(); ++i) {
@@ -139,7 +139,7 @@ TEST(LanguageSessionTest, TheLKeyTurnsTheLanguageWhileTheRunGoesOn) {
     EXPECT_EQ(session.language(), english());
     EXPECT_EQ(turned->announcements, std::vector<std::string>{session.summary()})
         << "a screen reader hears the new summary once";
-    EXPECT_EQ(session.summary(), summaryOf(german.scene(), english()));
+    EXPECT_EQ(session.summary(), summaryOf(german.scene(), false, english()));
     EXPECT_TRUE(turned->readingsChanged);
     const auto& names = turned->changedControls;
     for (const ElementName name :

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <optional>
 #include <random>
 #include <string>
@@ -155,11 +156,12 @@ TEST_F(SessionTest, DamageIsTheWholeDeviceFirstThenOnlyWhatChanged) {
 // The keys that keep their meaning beside the teacher's: the buttons' keys, the browser's and
 // the desktop's own, and every key pressed with Ctrl, Alt or Meta (Ctrl+P prints).
 TEST(PlaybackKeyTest, LeavesEveryOtherKeyToThePlatform) {
-    for (const std::string_view key : {" ", "Enter", "Tab", "Escape", "F11", "F5", "ArrowLeft",
-                                       "ArrowUp", "ArrowDown", "PageUp", "Home", "End", "x", ""}) {
+    for (const std::string_view key : {" ", "Enter", "Tab", "F11", "F5", "ArrowLeft", "ArrowUp",
+                                       "ArrowDown", "PageUp", "Home", "End", "x", ""}) {
         EXPECT_EQ(playbackForKey(KeyPress{key}), std::nullopt) << "key \"" << key << '"';
     }
     for (const KeyBinding& b : teacherKeys()) {
+        EXPECT_FALSE(b.label.empty()) << "the manual pages name every key: \"" << b.key << '"';
         EXPECT_EQ(playbackForKey(KeyPress{b.key, true}), std::nullopt)
             << "with Ctrl, Alt or Meta: \"" << b.key << '"';
         EXPECT_EQ(playbackForKey(KeyPress{b.key, false, true}), b.playback)
@@ -170,10 +172,12 @@ TEST(PlaybackKeyTest, LeavesEveryOtherKeyToThePlatform) {
 // Each command has a key, and a letter acts alike with Caps Lock on.
 TEST(PlaybackKeyTest, ReachesEveryCommandWhateverTheLettersCase) {
     for (const Playback command :
-         {Playback::TogglePause, Playback::Step, Playback::Slower, Playback::Faster}) {
+         {Playback::TogglePause, Playback::Step, Playback::Slower, Playback::Faster,
+          Playback::ToggleFullScreen, Playback::LeaveFullScreen}) {
         EXPECT_TRUE(std::ranges::any_of(teacherKeys(), [&](const KeyBinding& b) {
             return b.playback == command;
         })) << static_cast<int>(command);
+        EXPECT_FALSE(keyLabel(command).empty()) << static_cast<int>(command);
     }
     for (const KeyBinding& b : teacherKeys()) {
         if (b.key.size() == 1 && std::isalpha(static_cast<unsigned char>(b.key[0]))) {
@@ -373,6 +377,144 @@ TEST_F(SessionTest, TheStatusLineStandsClearOfEveryElementThroughoutARun) {
         }
     }
     EXPECT_EQ(ticks, 195);
+}
+
+// F fills the screen and returns from it; Escape only returns, and outside full screen it is the
+// platform's (it closes a browser's dialog, say), as F is where the platform has no full screen.
+TEST_F(SessionTest, FAndEscapeAskForFullScreenAndTheOwnSize) {
+    enum class Do { Key, PlatformLeaves, NotAvailable };
+    const struct {
+        Do what;
+        KeyPress key;
+        bool taken;
+        bool asked;  // the outcome asks the front end to change
+        bool fullScreen;
+    } steps[] = {
+        {Do::Key, {"Escape"}, false, false, false},
+        {Do::Key, {"f"}, true, true, true},
+        {Do::Key, {"f", false, true}, true, false, true},  // held: once
+        {Do::Key, {"f", true}, false, false, true},        // Ctrl+F finds in a browser
+        {Do::Key, {"Escape"}, true, true, false},
+        {Do::Key, {"Escape"}, false, false, false},
+        {Do::Key, {"F"}, true, true, true},
+        {Do::Key, {"F"}, true, true, false},
+        {Do::Key, {"f"}, true, true, true},
+        // The platform left full screen on its own: Escape is its own again.
+        {Do::PlatformLeaves, {}, false, false, false},
+        {Do::Key, {"Escape"}, false, false, false},
+        {Do::NotAvailable, {}, false, false, false},
+        {Do::Key, {"f"}, false, false, false},
+    };
+    m_session.click(ButtonId::Command1, 0);
+    std::int64_t at = 0;
+    for (const auto& step : steps) {
+        at += 10;
+        const std::string what = std::string(step.key.key) + " at " + std::to_string(at);
+        if (step.what == Do::PlatformLeaves) {
+            m_session.setFullScreen(false);
+        } else if (step.what == Do::NotAvailable) {
+            m_session.setFullScreenAvailable(false);
+        } else {
+            const std::optional<Outcome> outcome = m_session.key(step.key, at);
+            ASSERT_EQ(outcome.has_value(), step.taken) << what;
+            EXPECT_EQ(outcome && outcome->fullScreenChanged, step.asked) << what;
+        }
+        EXPECT_EQ(m_session.fullScreen(), step.fullScreen) << what;
+    }
+    EXPECT_FALSE(m_session.clock().paused()) << "the run went on meanwhile";
+    EXPECT_EQ(m_session.clock().slowdown(), 1);
+}
+
+// WCAG's relative luminance of a colour as the screen shows it.
+double luminance(Rgb colour) {
+    const auto linear = [](std::uint8_t channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.red) + 0.7152 * linear(colour.green) +
+           0.0722 * linear(colour.blue);
+}
+
+Rgb backgroundOf(const std::vector<draw::Step>& steps) {
+    const auto* fill = std::get_if<draw::FillArea>(&steps.at(0).operation);
+    return fill ? fill->colour : Rgb{};
+}
+
+bool mentions(const std::vector<std::string>& said, std::string_view word) {
+    return std::ranges::any_of(
+        said, [&](const std::string& s) { return s.find(word) != std::string::npos; });
+}
+
+// Asked for reduced motion, the burst does not flash the window: at every tick of a whole run the
+// background stays light, while the run takes the same ticks at the same times and paints the
+// same elements, the burst picture included, as a run without the request does. Without it the
+// background is the one the handlers set, magenta in the burst.
+TEST(ReducedMotionTest, TheBurstStaysLightAndTheRunIsOtherwiseTheSame) {
+    const testing_support::FixedMetrics metrics;
+    Session calm(makeScene(), metrics);
+    Session plain(makeScene(), metrics);
+    EXPECT_EQ(calm.setReducedMotion(true).handled, 0);
+    calm.click(ButtonId::Command1, 0);
+    plain.click(ButtonId::Command1, 0);
+    const Rgb white = ColourTable::standard().table[ColourTable::kWindowBackground];
+    int burstTicks = 0;
+    std::vector<std::string> calmSaid;
+    std::vector<std::string> plainSaid;
+    for (auto at = plain.wakeAt(); at; at = plain.wakeAt()) {
+        ASSERT_EQ(calm.wakeAt(), at) << "the same times";
+        const Outcome c = calm.advanceTo(*at);
+        const Outcome p = plain.advanceTo(*at);
+        ASSERT_EQ(c.handled, p.handled) << *at;
+        calmSaid.insert(calmSaid.end(), c.announcements.begin(), c.announcements.end());
+        plainSaid.insert(plainSaid.end(), p.announcements.begin(), p.announcements.end());
+        const std::vector<draw::Step>& calmSteps = calm.steps();
+        const std::vector<draw::Step>& plainSteps = plain.steps();
+        ASSERT_EQ(std::vector(calmSteps.begin() + 1, calmSteps.end()),
+                  std::vector(plainSteps.begin() + 1, plainSteps.end()))
+            << "the same elements at " << *at;
+        const Colour set = plain.scene().form().backColor;
+        EXPECT_EQ(backgroundOf(plainSteps), ColourTable::standard().resolve(set)) << *at;
+        EXPECT_GE(luminance(backgroundOf(calmSteps)), 0.80) << *at;
+        if (set == colours::kMagenta) {
+            ++burstTicks;
+            EXPECT_NE(backgroundOf(calmSteps), white) << "the burst still tints it";
+            EXPECT_TRUE(calm.scene().find<Image>(names::Image1)->visible);
+            EXPECT_EQ(plain.summary().find("magenta") != std::string::npos, true);
+            EXPECT_EQ(calm.summary().find("magenta"), std::string::npos) << calm.summary();
+            EXPECT_EQ(calm.readings().at(0).text, calm.summary());
+        } else {
+            EXPECT_EQ(backgroundOf(calmSteps), backgroundOf(plainSteps)) << *at;
+            EXPECT_EQ(calm.summary(), plain.summary()) << *at;
+        }
+    }
+    EXPECT_EQ(plain.clock().now(), 11'050);
+    EXPECT_GT(burstTicks, 0);
+    EXPECT_TRUE(mentions(plainSaid, "magenta"));
+    EXPECT_FALSE(mentions(calmSaid, "magenta"));
+    ASSERT_EQ(calmSaid.size(), plainSaid.size());
+}
+
+// The request may come and go in the middle of the burst: the window and what a screen reader
+// reads follow at once; at a moment without the flash nothing changes.
+TEST_F(SessionTest, ReducedMotionAskedForDuringTheBurstRepaintsAndRereads) {
+    m_session.takeDamage(DeviceScale{}, kDevice);
+    EXPECT_FALSE(m_session.setReducedMotion(true).readingsChanged) << "nothing of it shown yet";
+    EXPECT_TRUE(m_session.takeDamage(DeviceScale{}, kDevice).empty());
+    m_session.setReducedMotion(false);
+    m_session.click(ButtonId::Command1, 0);
+    runTo(8800);
+    ASSERT_EQ(m_session.scene().form().backColor, colours::kMagenta) << "in the burst";
+    m_session.takeDamage(DeviceScale{}, kDevice);
+    const Rgb magenta = ColourTable::standard().resolve(colours::kMagenta);
+    for (const bool on : {true, false}) {
+        const Outcome outcome = m_session.setReducedMotion(on);
+        EXPECT_TRUE(outcome.readingsChanged) << on;
+        EXPECT_EQ(m_session.readings().at(0).text, m_session.summary()) << on;
+        EXPECT_EQ(m_session.takeDamage(DeviceScale{}, kDevice), std::vector<PixelRect>{kDevice})
+            << on;
+        EXPECT_EQ(backgroundOf(m_session.steps()) == magenta, !on);
+        EXPECT_EQ(m_session.scene().form().backColor, colours::kMagenta) << "as the handler set it";
+    }
 }
 
 // What the session keeps from one outcome to the next (the steps, the readings, the stage its

@@ -1,16 +1,26 @@
 // The window as a pupil meets it, headless: real push buttons pressed with QTest, real Qt timers.
 #include "form_window.h"
 
+#include <cmath>
+#include <set>
+#include <string>
+
+#include <QAccessible>
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "burst_picture.h"
+#include "desktop_settings.h"
+#include "key_names.h"
 #include "scene.h"
 #include "scene_painter.h"
 
@@ -179,6 +189,33 @@ TEST_F(FormWindowTest, TheTeachersKeysPauseStepAndSlowTheRun) {
     EXPECT_EQ(m_window->session().status(), "");
 }
 
+// Every teacher's key reaches the session from the window as it does from the page: a key with
+// text by its text, whatever the layout's key code, and every other by the name the window gives
+// a key of Qt's.
+TEST(WebKeyNameTest, NamesEveryTeachersKeyAsThePageDoes) {
+    std::set<std::string> named;
+    for (int key = Qt::Key_Escape; key <= Qt::Key_Escape + 0xffff; ++key) {
+        named.insert(webKeyName(QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier)));
+    }
+    for (const KeyBinding& b : teacherKeys()) {
+        const QString text = QString::fromUtf8(b.key.data(), static_cast<qsizetype>(b.key.size()));
+        if (text.size() == 1) {
+            EXPECT_EQ(
+                webKeyName(QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text)),
+                b.key);
+        } else {
+            EXPECT_TRUE(named.contains(std::string(b.key))) << "no Qt key is named " << b.key;
+        }
+    }
+    // Keys that write a control character go by their names, as on the web.
+    EXPECT_EQ(webKeyName(QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier,
+                                   QStringLiteral("\x1b"))),
+              "Escape");
+    EXPECT_EQ(webKeyName(QKeyEvent(QEvent::KeyPress, Qt::Key_Plus, Qt::KeypadModifier,
+                                   QStringLiteral("+"))),
+              "+");
+}
+
 // A key sent as the platform sends it: with its text, and repeated while held down.
 void press(QWidget* target, Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = {},
            bool repeat = false) {
@@ -290,6 +327,75 @@ TEST(FormWindowLanguageTest, StartsInTheLanguageGivenAndLTurnsItWhileTheRunGoesO
 
     QTest::keyClick(start, Qt::Key_L, Qt::ShiftModifier);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("The Basics of Nuclear Fission"));
+}
+
+// Asked for reduced motion, the window's background stays light through the burst, the picture
+// shown as ever, and the screen reader's summary says what is shown; without it the burst turns
+// the window magenta.
+TEST_F(FormWindowTest, ReducedMotionKeepsTheBurstLight) {
+    const QPoint probe(20, 100);  // background, away from every element
+    QImage picture[2];
+    for (const bool calm : {false, true}) {
+        std::int64_t now = 0;
+        m_window =
+            std::make_unique<FormWindow>(makeScene(), loadBurstPicture(), [&now] { return now; });
+        m_window->setReducedMotion(calm);
+        m_window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        QTest::mouseClick(start(), Qt::LeftButton);
+        while (m_window->scene().form().backColor != colours::kMagenta && now < 20'000) {
+            now = m_window->session().wakeAt().value_or(20'000);
+            m_window->wake();
+        }
+        const Image& image = *m_window->scene().find<Image>(names::Image1);
+        ASSERT_TRUE(image.visible) << calm;
+        const QImage shown = m_window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // Inside the picture's box, clear of its edges' smoothing.
+        picture[calm] = shown.copy(
+            QRect(qRound(twipsToPixels(image.rect.left)), qRound(twipsToPixels(image.rect.top)),
+                  qRound(twipsToPixels(image.rect.width)), qRound(twipsToPixels(image.rect.height)))
+                .adjusted(2, 2, -2, -2));
+        const QColor background = shown.pixelColor(probe);
+        if (calm) {
+            // WCAG's relative luminance, near enough for a bound of 0.8: sRGB's curve.
+            const auto linear = [](double c) {
+                return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+            };
+            EXPECT_GE(0.2126 * linear(background.redF()) + 0.7152 * linear(background.greenF()) +
+                          0.0722 * linear(background.blueF()),
+                      0.80)
+                << background.name().toStdString();
+        } else {
+            EXPECT_EQ(background, QColor(255, 0, 255));
+        }
+        const SceneAccessibility* reader = SceneAccessibility::of(m_window.get());
+        ASSERT_NE(reader, nullptr);
+        const QString summary =
+            QAccessible::accessibleInterface(reader->labelId("Summary"))->text(QAccessible::Name);
+        EXPECT_EQ(summary.contains(QStringLiteral("magenta")), !calm) << summary.toStdString();
+    }
+    EXPECT_EQ(picture[0], picture[1]) << "the same picture";
+}
+
+// GNOME's "reduce animation" reaches the program: GIO reads it from a schema of a folder of this
+// test's own, whose enable-animations is off, with the settings kept in memory. GIO keeps the
+// schemas it found for the process, so this is the only case that asks.
+TEST(DesktopSettings, GnomesReduceAnimationAsksForReducedMotion) {
+    QTemporaryDir schemas;
+    ASSERT_TRUE(schemas.isValid());
+    QFile schema(schemas.filePath(QStringLiteral("org.gnome.desktop.interface.gschema.xml")));
+    ASSERT_TRUE(schema.open(QIODevice::WriteOnly));
+    schema.write(R"(<schemalist>
+  <schema id="org.gnome.desktop.interface" path="/org/gnome/desktop/interface/">
+    <key name="enable-animations" type="b"><default>false</default></key>
+  </schema>
+</schemalist>)");
+    schema.close();
+    ASSERT_EQ(QProcess::execute(QStringLiteral("glib-compile-schemas"), {schemas.path()}), 0)
+        << "glib-compile-schemas (libglib2.0-bin) compiles the schema";
+    qputenv("GSETTINGS_SCHEMA_DIR", schemas.path().toLocal8Bit());
+    qputenv("GSETTINGS_BACKEND", "memory");
+    EXPECT_TRUE(desktopAsksForReducedMotion());
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // X input as a pupil would (clicks on the buttons, Tab, Space, Enter) and reads the window's
 // pixels. States are awaited by polling with generous time-outs, never by sleeping a fixed time,
 // so a slow or busy machine makes the tests slower, not red.
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -185,6 +187,40 @@ protected:
 private:
     std::unique_ptr<ProgramWindow> m_app;
 };
+
+// Started with --ruhig, the real window never flashes: through the whole burst the background
+// stays light (WCAG's relative luminance above 0.8), while the burst picture and the flight that
+// follows are shown as ever.
+TEST(CalmWindow, WithRuhigTheBurstNeverFlashes) {
+    ProgramWindow app({U235_EXECUTABLE, "--ruhig"}, kTitle);
+    app.click(centreX(g::kCommand1), centreY(g::kCommand1));
+    const auto linear = [](int c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    bool tinted = false;
+    double darkest = 1.0;
+    // A run takes 11.05 s; until then the probe alone is polled, fast enough for the burst's
+    // 150 ms.
+    const auto clicked = Clock::now();
+    const auto deadline = clicked + kStateTimeout;
+    while (Clock::now() < deadline) {
+        const Image probe =
+            app.grab({static_cast<int>(kFlashProbe.x), static_cast<int>(kFlashProbe.y), 1, 1});
+        ASSERT_FALSE(probe.empty()) << app.output();
+        const Rgb c = probe.at(0, 0);
+        darkest =
+            std::min(darkest, 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b));
+        tinted = tinted || c != Rgb{255, 255, 255};
+        if (Clock::now() - clicked > 11s && closingScene(app.snapshot()).empty()) {
+            break;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_TRUE(closingScene(app.snapshot()).empty()) << "the run came to its end";
+    EXPECT_GE(darkest, 0.80);
+    EXPECT_TRUE(tinted) << "the burst tints the background";
+}
 
 TEST_F(U235Window, OpensAtItsDesignedSizeWithTheInitialScene) {
     EXPECT_EQ(app().x().title(app().window()), kTitle);

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include <QFile>
@@ -18,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include "animation.h"
+#include "clock.h"
 #include "drawing.h"
 #include "fixed_metrics.h"
 #include "language.h"
@@ -81,8 +84,8 @@ TEST(SceneFontFace, TheDesignedFaceNameResolvesToTheEmbeddedFace) {
     EXPECT_EQ(QFontInfo(QFont(QStringLiteral("MS Sans Serif"))).family(), "u235 Sans");
 }
 
-// The embedded faces are cut to Latin-1 and the characters of every text the core shows in a run,
-// as the build collected them: each must still be there, in both faces, or Qt would draw it from
+// The embedded faces are cut to Latin-1 and the characters of every text the core shows, as the
+// build collected them: each must still be there, in both faces, or Qt would draw it from
 // another face.
 TEST(SceneFontFace, TheEmbeddedFacesHoldEveryCharacterTheCoreShowsAndLatin1) {
     QFile facts(QStringLiteral(U235_CORE_FACTS));
@@ -93,8 +96,11 @@ TEST(SceneFontFace, TheEmbeddedFacesHoldEveryCharacterTheCoreShowsAndLatin1) {
     for (const auto& text : shown) {
         characters += text.toString();
     }
-    for (char32_t c = 0x20; c <= 0xFF; ++c) {
-        if (c < 0x7F || c >= 0xA0) {
+    // And every character of the ranges they were cut to, as U+0020-007E.
+    for (const QString& range : QStringLiteral(U235_FACE_UNICODES).split(u',')) {
+        const QStringList ends = range.mid(2).split(u'-');
+        ASSERT_EQ(ends.size(), 2) << range.toStdString();
+        for (char32_t c = ends[0].toUInt(nullptr, 16); c <= ends[1].toUInt(nullptr, 16); ++c) {
             characters += QString::fromUcs4(&c, 1);
         }
     }
@@ -133,24 +139,42 @@ struct Fit {
     Font font;
     double width = 0;
     double height = 0;
+    friend bool operator==(const Fit&, const Fit&) = default;
 };
 
-// Every caption the scene shows, at its designed font and at the fonts the handlers set, and the
-// status line at its longest, in that language.
+class NoPlatform : public Platform {
+public:
+    void endProgram() override {}
+};
+
+// Every caption the scene shows in that language, at every font and in every rectangle the
+// handlers give it: the scene table's, a whole run tick by tick, and the next Start; and the
+// status line at its longest.
 std::vector<Fit> sceneCaptions(Language language = kGerman) {
+    Scene scene = makeScene();
+    NoPlatform platform;
+    Animation animation(scene, platform);
+    Clock clock(animation);
     std::vector<Fit> fits;
-    const Scene scene = makeScene();
-    for (const Element& e : scene.elements()) {
-        if (const auto* l = std::get_if<Label>(&e)) {
-            fits.push_back({l->name, std::string(shownText(language, l->caption)), l->font,
-                            l->rect.width, l->rect.height});
+    const auto take = [&] {
+        for (const Element& e : scene.elements()) {
+            if (const auto* l = std::get_if<Label>(&e)) {
+                Fit fit{l->name, std::string(shownText(language, l->caption)), l->font,
+                        l->rect.width, l->rect.height};
+                if (std::ranges::find(fits, fit) == fits.end()) {
+                    fits.push_back(std::move(fit));
+                }
+            }
         }
+    };
+    take();
+    clock.click(ButtonId::Command1);
+    take();
+    while (clock.advanceToNextTick()) {
+        take();
     }
-    const Label& massNumber = *scene.find<Label>(names::Label2);
-    fits.push_back({"Label2 at the capture", "236", Font{"MS Sans Serif", 20.0f, true, false},
-                    massNumber.rect.width, massNumber.rect.height});
-    fits.push_back({"Label2 after Start", "235", Font{"MS Sans Serif", 10.0f, true, false},
-                    massNumber.rect.width, massNumber.rect.height});
+    clock.click(ButtonId::Command1);
+    take();
     FixedMetrics any;
     Session session(makeScene(), any, language);
     const Rect status = session.statusBox();
@@ -191,7 +215,12 @@ namespace {
 
 TEST_P(SceneCaptions, EveryCaptionFitsItsLabel) {
     const SceneTextMetrics metrics;
-    for (const Fit& f : sceneCaptions(GetParam())) {
+    const std::vector<Fit> fits = sceneCaptions(GetParam());
+    // The mass number at the capture, large and bold, is among them.
+    EXPECT_TRUE(std::ranges::any_of(fits, [](const Fit& f) {
+        return f.label == names::Label2 && f.caption == "236" && f.font.size > 18;
+    }));
+    for (const Fit& f : fits) {
         const auto lines = wrapCaption(f.caption, f.font, f.width, metrics);
         ASSERT_FALSE(lines.empty()) << f.label;
         for (const std::string& line : lines) {

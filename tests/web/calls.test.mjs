@@ -71,7 +71,8 @@ async function callsOf(page) {
 }
 
 test('every call of the core reaches its part of the page with fields by name, each read', async () => {
-  // A whole run with a pause (the status line) and Ende, and a run that meets the fatal error.
+  // A whole run with a pause (the status line), full screen and Ende, and a run that meets the
+  // fatal error.
   const { page, context } = await openPage({ clock: true, init: watchCalls });
   const fault = await openPage({ file: faultPageFile, init: watchCalls });
   try {
@@ -80,6 +81,10 @@ test('every call of the core reaches its part of the page with fields by name, e
     await page.keyboard.press('p');
     await page.clock.runFor(100);
     await page.keyboard.press('p');
+    // F fills the screen and F again leaves it.
+    await page.keyboard.press('f');
+    await page.clock.runFor(100);
+    await page.keyboard.press('f');
     await page.clock.runFor(12000);
     await page.click('#Command2');
     await waitFor(page, () => !document.getElementById('ended').hidden);

@@ -56,7 +56,7 @@ async function textAreas(page) {
     return {
       underlined: shown.filter(underlined).map(box),
       text: [...shown.filter((p) => !underlined(p)),
-             ...document.querySelectorAll('#buttons button')].map(box),
+             ...document.querySelectorAll('#controls button')].map(box),
     };
   });
 }

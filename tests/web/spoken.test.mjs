@@ -62,10 +62,10 @@ const kPhases = [
 ];
 
 // What a screen reader finds in the scene's part of the page's DOM: the shown elements that are
-// not hidden from it, in document order, as [kind, text, id]. The notes after the buttons (the
-// status line and the events) are followed on their own.
+// not hidden from it, in document order, as [kind, text, id]. The status line and the events
+// are followed on their own.
 function readable() {
-  const hidden = (e) => e.closest('[hidden], [aria-hidden="true"], #notes') !== null;
+  const hidden = (e) => e.closest('[hidden], [aria-hidden="true"], [role="status"], #events') !== null;
   const items = [];
   for (const e of document.querySelectorAll('#stage h1, #stage p, #stage button')) {
     if (hidden(e)) {
@@ -131,7 +131,7 @@ for (const engine of [engines.chromium, engines.firefox, engines.webkit]) {
     try {
       await waitForScene(tab);
       assert.equal(await tab.evaluate(listen), 'events', 'the one polite live region');
-      assert.equal(await tab.evaluate(() => document.getElementById('texts').getAttribute('aria-live')),
+      assert.equal(await tab.evaluate(() => document.getElementById('controls').getAttribute('aria-live')),
                    null, 'the texts do not speak up when they change');
       for (const [index, phase] of kPhases.entries()) {
         await tab.waitFor(phase.reached);

@@ -154,7 +154,7 @@ export async function shown(page) {
       return { caption: b.textContent, enabled: !b.disabled };
     };
     const texts = {};
-    for (const p of document.querySelectorAll('#texts > [id], #status')) {
+    for (const p of document.querySelectorAll('#controls > [id]:not(button)')) {
       texts[p.id] = p.hidden ? null : p.textContent;
     }
     return { command1: button('Command1'), command2: button('Command2'), texts };

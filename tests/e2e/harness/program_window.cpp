@@ -19,7 +19,9 @@ Environment xcbEnvironment(const std::string& display, const std::string& runtim
     env.set = {{"DISPLAY", display},
                {"QT_QPA_PLATFORM", "xcb"},
                {"QT_ENABLE_HIGHDPI_SCALING", "0"},
-               {"XDG_RUNTIME_DIR", runtimeDir}};
+               {"XDG_RUNTIME_DIR", runtimeDir},
+               // The desktop's own settings (its "reduce animation") stay out of the run.
+               {"GSETTINGS_BACKEND", "memory"}};
     env.unset = {"WAYLAND_DISPLAY", "QT_SCALE_FACTOR",   "QT_SCREEN_SCALE_FACTORS",
                  "QT_FONT_DPI",     "QT_STYLE_OVERRIDE", "QT_QPA_PLATFORMTHEME",
                  "XAUTHORITY"};
