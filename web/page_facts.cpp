@@ -8,6 +8,7 @@
 // It never reaches the page itself.
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <iostream>
 #include <optional>
 #include <set>
@@ -155,52 +156,59 @@ void printJson(std::string_view text) {
 }  // namespace u235
 
 int main() {
-    std::cout << "{\"caption\": ";
-    u235::printJson(u235::makeScene().form().caption);
-    std::cout << ", \"fatalTitle\": ";
-    u235::printJson(u235::text(u235::kGerman, u235::Text::FatalTitle));
-    std::cout << ", \"shown\": [";
-    const char* separator = "";
-    for (const std::string& text : u235::shownTexts()) {
-        std::cout << separator;
-        u235::printJson(text);
-        separator = ", ";
-    }
-    std::cout << "], \"languages\": {";
-    separator = "";
-    for (const u235::Language language : u235::Language::all()) {
-        std::cout << separator;
-        u235::printJson(language.code());
-        std::cout << ": {\"caption\": ";
-        u235::printJson(u235::shownText(language, u235::makeScene().form().caption));
+    try {
+        std::cout << "{\"caption\": ";
+        u235::printJson(u235::makeScene().form().caption);
         std::cout << ", \"fatalTitle\": ";
-        u235::printJson(u235::text(language, u235::Text::FatalTitle));
-        std::cout << "}";
-        separator = ", ";
-    }
-    std::cout << "}, \"catalogues\": [";
-    separator = "";
-    for (const auto& texts : u235::catalogue::kTexts) {
-        for (const std::string_view text : texts) {
+        u235::printJson(u235::text(u235::kGerman, u235::Text::FatalTitle));
+        std::cout << ", \"shown\": [";
+        const char* separator = "";
+        for (const std::string& text : u235::shownTexts()) {
             std::cout << separator;
             u235::printJson(text);
             separator = ", ";
         }
+        std::cout << "], \"languages\": {";
+        separator = "";
+        for (const u235::Language language : u235::Language::all()) {
+            std::cout << separator;
+            u235::printJson(language.code());
+            std::cout << ": {\"caption\": ";
+            u235::printJson(u235::shownText(language, u235::makeScene().form().caption));
+            std::cout << ", \"fatalTitle\": ";
+            u235::printJson(u235::text(language, u235::Text::FatalTitle));
+            std::cout << "}";
+            separator = ", ";
+        }
+        std::cout << "}, \"catalogues\": [";
+        separator = "";
+        for (const auto& texts : u235::catalogue::kTexts) {
+            for (const std::string_view text : texts) {
+                std::cout << separator;
+                u235::printJson(text);
+                separator = ", ";
+            }
+        }
+        std::cout << "], \"keys\": [";
+        separator = "";
+        for (const u235::KeyBinding& key : u235::teacherKeys()) {
+            std::cout << separator << "{\"key\": ";
+            u235::printJson(key.key);
+            std::cout << ", \"playback\": \"" << u235::playbackName(key.playback)
+                      << "\", \"label\": ";
+            u235::printJson(key.label);
+            std::cout << '}';
+            separator = ", ";
+        }
+        std::cout << "], \"focusFrame\": {\"width\": " << u235::FocusFrame::kWidth
+                  << ", \"inset\": " << u235::FocusFrame::kInset << ", \"colour\": [";
+        const u235::Rgb colour = u235::FocusFrame::colour();
+        std::cout << int{colour.red} << ", " << int{colour.green} << ", " << int{colour.blue}
+                  << "]}}\n";
+    } catch (const std::exception& error) {
+        // The build stops on this program's failure; say why.
+        std::cerr << "u235_core_facts: " << error.what() << '\n';
+        return 1;
     }
-    std::cout << "], \"keys\": [";
-    separator = "";
-    for (const u235::KeyBinding& key : u235::teacherKeys()) {
-        std::cout << separator << "{\"key\": ";
-        u235::printJson(key.key);
-        std::cout << ", \"playback\": \"" << u235::playbackName(key.playback) << "\", \"label\": ";
-        u235::printJson(key.label);
-        std::cout << '}';
-        separator = ", ";
-    }
-    std::cout << "], \"focusFrame\": {\"width\": " << u235::FocusFrame::kWidth
-              << ", \"inset\": " << u235::FocusFrame::kInset << ", \"colour\": [";
-    const u235::Rgb colour = u235::FocusFrame::colour();
-    std::cout << int{colour.red} << ", " << int{colour.green} << ", " << int{colour.blue}
-              << "]}}\n";
     return 0;
 }

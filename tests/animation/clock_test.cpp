@@ -161,7 +161,7 @@ TEST_P(WallClockAtEveryPace, ALateWakeRunsOnAQuarterSecondAndResumesWhereTheRunS
     const std::int64_t wake = back + wall(nextTick - 16) - Clock::kMaxCatchUpMs;
     EXPECT_EQ(m_clock.wakeAt(), std::optional<std::int64_t>(wake));
     // From there on the wall and the run go together again.
-    runTo(wake + wall(16 * 10));
+    runTo(wake + wall(std::int64_t{16} * 10));
     EXPECT_EQ(tickCount(), runNow / 16 + 11);
 }
 
