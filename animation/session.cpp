@@ -86,16 +86,18 @@ Session::Session(Scene scene, const TextMetrics& metrics, Language language)
 Session::~Session() = default;
 
 const Scene& Session::scene() const {
-    if (m_language == kGerman) {
-        // The scene's own words: nothing to copy.
-        return m_scene;
-    }
+    // Always the same object, whatever the language: a front end keeps a reference to it (the
+    // window's screen reader interfaces to its labels) across L.
     if (!m_shownStale) {
         return m_shown;
     }
     m_shownStale = false;
     // Assigned over the same number of elements, which keep their places.
     m_shown = m_scene;
+    if (m_language == kGerman) {
+        // The scene's own words.
+        return m_shown;
+    }
     m_shown.form().caption = shownText(m_language, m_scene.form().caption);
     for (const Element& element : m_scene.elements()) {
         const std::string* caption = nullptr;

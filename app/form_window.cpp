@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -175,6 +176,9 @@ void FormWindow::carryOut(const Outcome& outcome) {
         // The platform adds the program's name to a title that lacks it: the name goes first.
         QApplication::setApplicationDisplayName(title);
         setWindowTitle(title);
+        // Qt renames the window without telling a screen reader, which keeps the name it read.
+        QAccessibleEvent renamed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
     }
     if (!outcome.changedControls.empty()) {
         syncButtons();

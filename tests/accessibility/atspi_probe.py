@@ -5,7 +5,7 @@ and then starts the program, so that Qt's bridge knows of the listeners from its
 keeps what it reads in libatspi's cache, as a screen reader running its event loop does: a name or
 state it has read stays as it was until an event says otherwise, so a change the program fails to
 announce shows as a stale text. Then it presses "Start", follows the run to its closing scene,
-presses "Nochmal" and at last "Ende". On the way it reads the summary of the scene at each stage,
+turns the language with L and back, presses "Nochmal" and at last "Ende". On the way it reads the summary of the scene at each stage,
 the nuclides as names and the burst picture's text alternative, and hears each event of the run
 once, as a notification that shows. Exits 0 when every check passed and 1 otherwise, printing
 each check.
@@ -21,6 +21,10 @@ import pyatspi
 from gi.repository import Atspi, GLib
 
 TITLE = "Die Grundlagen des Zerfalls"
+ENGLISH_TITLE = "The Basics of Nuclear Fission"
+ENGLISH_HEADING = "The process of Nuklitrese by neutron capture in uranium-235"
+ENGLISH_CLOSING = ("The fission products (here: krypton-89 and barium-144) and 3 fast neutrons fly "
+                   "apart. The neutrons can set off further Nuklitresen (see chain reaction).")
 TWIPS_PER_PIXEL = 15
 
 HEADING = "Der Prozess der Nuklitrese durch Neutroneneinfang von Uran-235"
@@ -271,6 +275,36 @@ def check_first_picture(frame):
     return children
 
 
+def turn_language(frame):
+    """Presses L at rest and checks, from what the events alone tell a screen reader, that the
+    window, its heading, its texts and its summary read in English, and that the new summary is
+    heard once; then L again, and the window reads in German as before."""
+    since = len(heard)
+    subprocess.run(["xdotool", "key", "l"], check=False, timeout=30)
+    check(bool(poll(lambda: frame.name == ENGLISH_TITLE, 20)),
+          f"after L: the window is called {ENGLISH_TITLE!r} (is {frame.name!r})")
+    check(bool(poll(lambda: text_of(frame, "heading") == ENGLISH_HEADING, 10)),
+          f"after L: the heading reads {short(ENGLISH_HEADING)}")
+    check(bool(poll(lambda: was_told(RENAMED, "label", ENGLISH_CLOSING, since) is not None, 10)),
+          "after L: the closing text is renamed in English")
+    poll(lambda: notices(since), 10)
+    summary = text_of(frame, SUMMARY[0])
+    check(summary.startswith("The closing picture") and "krypton-89" in summary,
+          f"after L: the summary is English ({short(summary)})")
+    check(notices(since) == [summary], f"after L: the new summary is heard once "
+          f"(heard {[short(n) for n in notices(since)]})")
+
+    since = len(heard)
+    subprocess.run(["xdotool", "key", "l"], check=False, timeout=30)
+    check(bool(poll(lambda: frame.name == TITLE, 20)),
+          f"after L again: the window is called {TITLE!r} (is {frame.name!r})")
+    check(bool(poll(lambda: text_of(frame, "heading") == HEADING, 10)),
+          "after L again: the heading reads in German")
+    heard_again = poll(lambda: notices(since), 10)
+    check(bool(heard_again) and says(heard_again[-1], SUMMARY_SAYS["closing"]),
+          "after L again: the German summary is heard")
+
+
 def follow_a_run(frame, start, end):
     """Presses Start and follows the run to its closing scene; then presses Nochmal and checks
     that the first picture reads as it did, renamed nucleus included."""
@@ -297,6 +331,7 @@ def follow_a_run(frame, start, end):
         return
     check_summary(frame, "the closing scene", "closing")
     check_events("the whole run", since, ["start", "capture", "burst", "rest"])
+    turn_language(frame)
 
     # A screen reader read the nucleus as Uran-236 before it burst; the next run's first picture
     # must not read it so.

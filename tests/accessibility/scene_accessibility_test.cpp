@@ -12,12 +12,14 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
 #include "description.h"
 #include "form_window.h"
+#include "language.h"
 #include "scene.h"
 
 void PrintTo(const QString& text, std::ostream* os) {
@@ -544,6 +546,61 @@ TEST_F(SceneAccessibilityTest, AWholeRunReadsEachPhaseAndTellsEachEventOnce) {
         EXPECT_EQ(QApplication::focusWidget(), focused) << "no focus moved";
     }
     EXPECT_FALSE(window->session().wakeAt().has_value()) << "at rest";
+}
+
+// L in the middle of a run: the window's name, every label, reading and button read in the new
+// language at once, and the notification tells the new summary, once.
+TEST_F(SceneAccessibilityTest, LReadsEverythingInTheNextLanguageAndTellsTheSummaryOnce) {
+    std::int64_t now = 0;
+    auto window = std::make_unique<FormWindow>(makeScene(), QImage(1, 1, QImage::Format_RGB32),
+                                               [&now] { return now; });
+    window->show();
+    SceneAccessibility* accessibility = SceneAccessibility::of(window.get());
+    ASSERT_NE(accessibility, nullptr);
+    QAccessibleInterface* form = accessible(window.get());
+    QAccessibleInterface* notice =
+        QAccessible::accessibleInterface(accessibility->labelId(SceneAccessibility::kNoticeName));
+    window->button(ButtonId::Command1)->click();
+    while (window->session().wakeAt() && *window->session().wakeAt() <= 2800) {
+        now = *window->session().wakeAt();
+        window->wake();
+    }
+    ASSERT_EQ(form->text(QAccessible::Name), QStringLiteral("Die Grundlagen des Zerfalls"));
+
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_L, Qt::NoModifier, QStringLiteral("l"));
+    QApplication::sendEvent(window.get(), &press);
+
+    EXPECT_EQ(window->session().language(), Language::named("en"));
+    EXPECT_EQ(form->text(QAccessible::Name), QStringLiteral("The Basics of Nuclear Fission"));
+    const std::vector<Child> children = childrenOf(form);
+    const QString summary = QString::fromStdString(window->session().summary());
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("The nucleus has captured")))
+        << summary.toStdString();
+    const std::vector<Child> expected = {
+        {QAccessible::Heading,
+         QStringLiteral("The process of Nuklitrese by neutron capture in uranium-235")},
+        {QAccessible::Paragraph, summary},
+        {QAccessible::StaticText,
+         QString::fromStdString(window->session().scene().find<Label>(names::Label13)->caption)},
+        {QAccessible::StaticText, QStringLiteral("uranium-236: mass number 236, atomic number 92")},
+        {QAccessible::Button, QStringLiteral("Again")},
+        {QAccessible::Button, QStringLiteral("Quit")},
+        {QAccessible::Notification, summary},
+    };
+    EXPECT_EQ(children, expected);
+    EXPECT_FALSE(children[2].name.contains(QStringLiteral("Uran"))) << "Label13 in English";
+
+    // Told once: the run's next ticks tell nothing new until its next event.
+    const QString told = notice->text(QAccessible::Name);
+    while (window->session().wakeAt() && *window->session().wakeAt() < 8800) {
+        now = *window->session().wakeAt();
+        window->wake();
+        ASSERT_EQ(notice->text(QAccessible::Name), told) << "at " << now;
+    }
+    now = 8800;
+    window->wake();
+    EXPECT_TRUE(notice->text(QAccessible::Name).contains(QStringLiteral("burst")))
+        << notice->text(QAccessible::Name).toStdString();
 }
 
 // The focused button carries a dark frame a few pixels inside its edge; the other does not.

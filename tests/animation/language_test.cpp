@@ -132,8 +132,11 @@ TEST(LanguageSessionTest, TheLKeyTurnsTheLanguageWhileTheRunGoesOn) {
     session.advanceTo(100);
     german.advanceTo(100);
     const std::vector<draw::Step> germanSteps = session.steps();
+    // A front end may keep the scene it reads: the same object in every language.
+    const Scene* const shown = &session.scene();
 
     const std::optional<Outcome> turned = session.key(KeyPress{"l"}, 100);
+    EXPECT_EQ(&session.scene(), shown);
     ASSERT_TRUE(turned);
     EXPECT_TRUE(turned->languageChanged);
     EXPECT_EQ(session.language(), english());
@@ -164,6 +167,7 @@ TEST(LanguageSessionTest, TheLKeyTurnsTheLanguageWhileTheRunGoesOn) {
     EXPECT_TRUE(session.key(KeyPress{"L"}, 20'000)->languageChanged);
     EXPECT_FALSE(session.key(KeyPress{"L", false, true}, 20'000)->languageChanged);
     EXPECT_EQ(session.language(), kGerman);
+    EXPECT_EQ(&session.scene(), shown);
     EXPECT_EQ(session.scene().elements(), german.scene().elements());
     EXPECT_EQ(session.steps(), german.steps());
     EXPECT_EQ(session.readings(), german.readings());
