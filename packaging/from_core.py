@@ -6,7 +6,8 @@ the build's core_facts.json holds them as the core prints them (web/page_facts.c
 
   from_core.py fill FACTS TEMPLATE OUTPUT --format desktop|xml|man-en|man-de
       writes TEMPLATE with %caption% as the window's caption, %fatalTitle% as the title of the
-      run-time error's report, and a line %keys:PLAYBACK% as the manual
+      run-time error's report (%caption:LL% and %fatalTitle:LL% as language LL shows them),
+      and a line %keys:PLAYBACK% as the manual
       page's key heading of every key that does PLAYBACK; a key the template does not describe,
       or a line for a command no key does, stops the build.
   from_core.py check-readme FACTS README
@@ -65,6 +66,8 @@ def man_heading(keys: list, english: bool) -> str:
 def fill(facts: dict, template: str, form: str) -> str:
     escape = {"desktop": str, "xml": html.escape}.get(form, groff)
     texts = {name: escape(facts[name]) for name in ("caption", "fatalTitle")}
+    for code, language in facts["languages"].items():
+        texts.update({f"{name}:{code}": escape(language[name]) for name in ("caption", "fatalTitle")})
     commands = keys_by_command(facts)
     described = set()
     lines = []
@@ -80,6 +83,8 @@ def fill(facts: dict, template: str, form: str) -> str:
             line = man_heading(commands[command], form == "man-en") + "\n"
         for name, text in texts.items():
             line = line.replace(f"%{name}%", text)
+        if re.search(r"%[\w:]+%", line):
+            sys.exit(f"{line.strip()}: the core has no such text")
         lines.append(line)
     if form.startswith("man-") and described != set(commands):
         missing = ", ".join(sorted(set(commands) - described))

@@ -641,6 +641,77 @@ TEST(FatalError, OnADesktopItShowsTheReportAndEndsWithStatusOneAfterOk) {
     EXPECT_EQ(exit->code, 1);
 }
 
+// The window speaks the first of the desktop's languages that it has, German when it has none of
+// them; --lang chooses over the desktop. ProgramWindow finds the window by the title it expects.
+struct LanguageCase {
+    const char* name;
+    const char* desktop;  // LANGUAGE, as the desktop sets it
+    std::vector<std::string> options;
+    const char* title;
+    friend void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
+};
+
+constexpr const char* kEnglishTitle = "The Basics of Nuclear Fission";
+
+class WindowLanguage : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(WindowLanguage, OpensInTheLanguageChosen) {
+    std::vector<std::string> command{U235_EXECUTABLE};
+    command.insert(command.end(), GetParam().options.begin(), GetParam().options.end());
+    Environment env;
+    env.set["LANGUAGE"] = GetParam().desktop;
+    env.set["LANG"] = "C.UTF-8";
+    env.unset = {"LC_ALL", "LC_MESSAGES"};
+    ProgramWindow app(command, GetParam().title, env);
+    EXPECT_EQ(app.x().title(app.window()), GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowLanguage,
+    ::testing::Values(LanguageCase{"EnglishDesktop", "en_GB", {}, kEnglishTitle},
+                      LanguageCase{"FirstLanguageItHas", "fr_FR:en_US:de_DE", {}, kEnglishTitle},
+                      LanguageCase{"NoneItHas", "fr_FR:it", {}, kTitle},
+                      LanguageCase{"OptionOverEnglish", "en_GB", {"--lang", "de"}, kTitle},
+                      LanguageCase{"OptionOverGerman", "de_DE", {"--lang=en"}, kEnglishTitle}),
+    [](const ::testing::TestParamInfo<LanguageCase>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST_F(U235Window, LTurnsTheWindowsLanguageWhileTheRunGoesOn) {
+    ASSERT_TRUE(shows(initialScene, "the initial scene"));
+    app().focus();
+    app().keys({"space"});
+    ASSERT_TRUE(shows(startedScene, "the started run"));
+    const auto titleBecomes = [this](const char* title) {
+        const auto deadline = Clock::now() + kStateTimeout;
+        while (app().x().title(app().window()) != title && Clock::now() < deadline) {
+            std::this_thread::sleep_for(25ms);
+        }
+        return app().x().title(app().window());
+    };
+    app().keys({"l"});
+    EXPECT_EQ(titleBecomes(kEnglishTitle), kEnglishTitle);
+    ASSERT_TRUE(shows(capturedScene, "the capture after the turn"));
+    app().keys({"l"});
+    EXPECT_EQ(titleBecomes(kTitle), kTitle);
+    ASSERT_TRUE(shows(closingScene, "the closing scene after the second turn"));
+}
+
+// A language no catalogue holds: one line naming those there are, status 2, no window.
+TEST(UnknownLanguage, IsNamedInOneLineWithThoseThereAre) {
+    TempDir dir;
+    Environment env;
+    env.set["LANGUAGE"] = "de";
+    env.set["XDG_RUNTIME_DIR"] = dir.path();
+    Process program({U235_EXECUTABLE, "--lang", "xx"}, env, dir.path() + "/output.txt");
+    const auto exit = program.waitFor(kStateTimeout);
+    ASSERT_TRUE(exit) << "the program hangs";
+    EXPECT_TRUE(exit->exited);
+    EXPECT_EQ(exit->code, 2);
+    EXPECT_EQ(readFile(dir.path() + "/output.txt"),
+              "u235: Sprache xx gibt es nicht; es gibt de, en\n");
+}
+
 // Without a display the program says so in one line and leaves with status 1, without an abort.
 struct NoDisplayCase {
     const char* name;

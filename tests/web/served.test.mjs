@@ -135,6 +135,13 @@ test('one visit keeps the page for use without network; a new version in the fol
     await page.reload();
     await waitFor(page, painted);
     await wholeRun(page);
+    // Both languages are kept: the address's ?lang= needs nothing more from the network.
+    await page.goto(`${site.url}?lang=en`);
+    await waitFor(page, painted);
+    assert.equal(await page.title(), 'The Basics of Nuclear Fission');
+    assert.equal((await shown(page)).command2.caption, 'Quit');
+    await page.goto(site.url);
+    await waitFor(page, painted);
 
     const next = await replaceWithNewVersion(site.folder);
     assert.notEqual(next, first, 'a new version has a new worker');
