@@ -96,6 +96,14 @@ protected:
         return window;
     }
 
+    // The real window, shown, on a virtual clock that reads `now`.
+    static std::unique_ptr<FormWindow> clockedWindow(const std::int64_t& now) {
+        auto window = std::make_unique<FormWindow>(makeScene(), QImage(1, 1, QImage::Format_RGB32),
+                                                   [&now] { return now; });
+        window->show();
+        return window;
+    }
+
     static QAccessibleInterface* accessible(QObject* object) {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
         EXPECT_NE(iface, nullptr);
@@ -466,9 +474,7 @@ TEST_F(SceneAccessibilityTest, EachEventShowsTheNotificationOnceAfterTheScenesCh
 // notification says, each event once. The window takes no focus for it.
 TEST_F(SceneAccessibilityTest, AWholeRunReadsEachPhaseAndTellsEachEventOnce) {
     std::int64_t now = 0;
-    auto window = std::make_unique<FormWindow>(makeScene(), QImage(1, 1, QImage::Format_RGB32),
-                                               [&now] { return now; });
-    window->show();
+    const auto window = clockedWindow(now);
     SceneAccessibility* accessibility = SceneAccessibility::of(window.get());
     ASSERT_NE(accessibility, nullptr);
     QAccessibleInterface* form = accessible(window.get());
@@ -552,9 +558,7 @@ TEST_F(SceneAccessibilityTest, AWholeRunReadsEachPhaseAndTellsEachEventOnce) {
 // language at once, and the notification tells the new summary, once.
 TEST_F(SceneAccessibilityTest, LReadsEverythingInTheNextLanguageAndTellsTheSummaryOnce) {
     std::int64_t now = 0;
-    auto window = std::make_unique<FormWindow>(makeScene(), QImage(1, 1, QImage::Format_RGB32),
-                                               [&now] { return now; });
-    window->show();
+    const auto window = clockedWindow(now);
     SceneAccessibility* accessibility = SceneAccessibility::of(window.get());
     ASSERT_NE(accessibility, nullptr);
     QAccessibleInterface* form = accessible(window.get());
