@@ -18,6 +18,15 @@
 
 namespace {
 
+// The codes of every language, as --help and a wrong --lang name them: "de, en".
+std::string languageCodes() {
+    std::string codes;
+    for (const u235::Language language : u235::Language::all()) {
+        codes += (codes.empty() ? "" : ", ") + std::string(language.code());
+    }
+    return codes;
+}
+
 // The language asked for with --lang LL (or --lang=LL); else the first of the system's languages
 // that a catalogue holds, German when none does. Empty, after saying why, for one no catalogue
 // holds.
@@ -42,14 +51,10 @@ std::optional<u235::Language> chosenLanguage(int argc, char** argv) {
     if (std::optional<u235::Language> found = u235::Language::named(*asked)) {
         return found;
     }
-    std::string all;
-    for (const u235::Language language : u235::Language::all()) {
-        all += (all.empty() ? "" : ", ") + std::string(language.code());
-    }
-    std::fprintf(
-        stderr, "%s\n",
-        u235::text(system, u235::Text::UnknownLanguage, {{"language", *asked}, {"languages", all}})
-            .c_str());
+    std::fprintf(stderr, "%s\n",
+                 u235::text(system, u235::Text::UnknownLanguage,
+                            {{"language", *asked}, {"languages", languageCodes()}})
+                     .c_str());
     return std::nullopt;
 }
 
@@ -106,7 +111,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.help) {
-        std::fputs(u235::text(*language, u235::Text::Usage).c_str(), stdout);
+        std::fputs(
+            u235::text(*language, u235::Text::Usage, {{"languages", languageCodes()}}).c_str(),
+            stdout);
         return 0;
     }
     g_noDisplay = u235::text(*language, u235::Text::NoDisplay);

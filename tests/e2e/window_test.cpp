@@ -697,20 +697,51 @@ TEST_F(U235Window, LTurnsTheWindowsLanguageWhileTheRunGoesOn) {
     ASSERT_TRUE(shows(closingScene, "the closing scene after the second turn"));
 }
 
-// A language no catalogue holds: one line naming those there are, status 2, no window.
-TEST(UnknownLanguage, IsNamedInOneLineWithThoseThereAre) {
+// What the program says without opening a window: its help in the language chosen, naming every
+// language there is, and a language no catalogue holds, named in one line with status 2.
+struct CommandLineCase {
+    const char* name;
+    std::vector<std::string> options;
+    int status;
+    std::vector<std::string> says;  // parts of the output, in order
+    friend void PrintTo(const CommandLineCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CommandLine : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLine, AnswersWithoutAWindow) {
     TempDir dir;
     Environment env;
     env.set["LANGUAGE"] = "de";
     env.set["XDG_RUNTIME_DIR"] = dir.path();
-    Process program({U235_EXECUTABLE, "--lang", "xx"}, env, dir.path() + "/output.txt");
+    std::vector<std::string> command{U235_EXECUTABLE};
+    command.insert(command.end(), GetParam().options.begin(), GetParam().options.end());
+    Process program(command, env, dir.path() + "/output.txt");
     const auto exit = program.waitFor(kStateTimeout);
     ASSERT_TRUE(exit) << "the program hangs";
     EXPECT_TRUE(exit->exited);
-    EXPECT_EQ(exit->code, 2);
-    EXPECT_EQ(readFile(dir.path() + "/output.txt"),
-              "u235: Sprache xx gibt es nicht; es gibt de, en\n");
+    EXPECT_EQ(exit->code, GetParam().status);
+    const std::string output = readFile(dir.path() + "/output.txt");
+    std::size_t at = 0;
+    for (const std::string& part : GetParam().says) {
+        at = output.find(part, at);
+        ASSERT_NE(at, std::string::npos) << "no \"" << part << "\" in:\n" << output;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLine,
+    ::testing::Values(
+        CommandLineCase{"UnknownLanguage",
+                        {"--lang", "xx"},
+                        2,
+                        {"u235: Sprache xx gibt es nicht; es gibt de, en\n"}},
+        CommandLineCase{"GermanHelp", {"--help"}, 0, {"Aufruf: u235", "Sprache LL (de, en)"}},
+        CommandLineCase{
+            "EnglishHelp", {"--lang=en", "--help"}, 0, {"Usage: u235", "language LL (de, en)"}}),
+    [](const ::testing::TestParamInfo<CommandLineCase>& info) {
+        return std::string(info.param.name);
+    });
 
 // Without a display the program says so in one line and leaves with status 1, without an abort.
 struct NoDisplayCase {
