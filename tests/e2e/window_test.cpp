@@ -3,10 +3,14 @@
 // pixels. States are awaited by polling with generous time-outs, never by sleeping a fixed time,
 // so a slow or busy machine makes the tests slower, not red.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -235,6 +239,59 @@ TEST_F(U235Window, OpensAtItsDesignedSizeWithTheInitialScene) {
     EXPECT_EQ(difference(app().snapshot(), first), "");
 }
 
+// Watches one pixel for the burst's flash, which lasts one tick of 150 ms, from a thread and an X
+// connection of its own: the whole snapshots the test compares meanwhile may take longer than
+// the flash on a busy machine, and must not hide it. Keeps when it saw the flash and the whole
+// window asked for at once after.
+class FlashWatch {
+public:
+    FlashWatch(const std::string& display, WindowId window, g::Point probe)
+        : m_x(display),
+          m_window(window),
+          m_probe{static_cast<int>(probe.x), static_cast<int>(probe.y), 1, 1},
+          m_thread([this](const std::stop_token& stop) { watch(stop); }) {}
+
+    bool seen() const { return m_seen.load(); }
+    /// Once seen: when, and the window then; waits for the snapshot to arrive.
+    std::pair<Clock::time_point, Image> shown() {
+        while (!m_shown.load()) {
+            std::this_thread::sleep_for(1ms);
+        }
+        const std::lock_guard lock(m_mutex);
+        return {m_at, m_window_then};
+    }
+
+private:
+    void watch(const std::stop_token& stop) {
+        while (!stop.stop_requested()) {
+            const auto asked = Clock::now();
+            const auto pixel = m_x.grab(m_window, m_probe);
+            if (pixel && !pixel->empty() && pixel->at(0, 0) == kMagenta) {
+                m_seen = true;
+                Image whole = m_x.grab(m_window).value_or(Image{});
+                {
+                    const std::lock_guard lock(m_mutex);
+                    m_at = asked;
+                    m_window_then = std::move(whole);
+                }
+                m_shown = true;
+                return;
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+    }
+
+    XClient m_x;
+    WindowId m_window;
+    PixelRect m_probe;
+    std::atomic<bool> m_seen = false;
+    std::atomic<bool> m_shown = false;
+    std::mutex m_mutex;
+    Clock::time_point m_at;
+    Image m_window_then;
+    std::jthread m_thread;  // last: stopped and joined before the rest goes
+};
+
 TEST_F(U235Window, PlaysAWholeRunAndEndeEndsTheProgram) {
     Image before;
     ASSERT_TRUE(shows(initialScene, "the initial scene", &before));
@@ -289,34 +346,31 @@ TEST_F(U235Window, PlaysAWholeRunAndEndeEndsTheProgram) {
     Image captured;
     ASSERT_TRUE(shows(capturedScene, "the capture", &captured));
 
-    // Phase 2 holds that picture unchanged until the burst. The flash lasts only one tick of
-    // 150 ms, so its pixel is polled all the time and whole snapshots are compared in between.
+    // Phase 2 holds that picture unchanged until the burst: whole snapshots are compared while
+    // the watch looks out for the flash.
     int held = 0;
-    Image burst;
-    Clock::time_point burstSeen;
-    auto nextComparison = Clock::now();
-    while (Clock::now() < deadline + kStateTimeout) {
-        if (pixel(kFlashProbe) == kMagenta) {
-            burstSeen = Clock::now();
-            burst = app().snapshot();
-            break;
-        }
-        if (Clock::now() >= nextComparison) {
-            const Image now = app().snapshot();
-            if (pixel(kFlashProbe) == kMagenta) {
-                continue;  // the burst came during the snapshot
+    FlashWatch flash(app().display(), app().window(), kFlashProbe);
+    while (!flash.seen() && Clock::now() < deadline + kStateTimeout) {
+        const Image now = app().snapshot();
+        const std::string changed = difference(now, captured);
+        if (!changed.empty()) {
+            // The burst itself, or what follows it: the watch has seen the flash by the time
+            // its next look is due, unless it came and went unseen.
+            const auto asked = Clock::now();
+            while (!flash.seen() && Clock::now() < asked + 500ms) {
+                std::this_thread::sleep_for(1ms);
             }
-            const std::string changed = difference(now, captured);
-            if (!changed.empty()) {
-                ASSERT_NE(flightScene(now), "") << "the flash came and went unseen";
-                FAIL() << "the window changed during the hold: " << changed;
+            if (flash.seen()) {
+                break;
             }
-            ++held;
-            nextComparison = Clock::now() + 200ms;
+            ASSERT_NE(flightScene(now), "") << "the flash came and went unseen";
+            FAIL() << "the window changed during the hold: " << changed;
         }
-        std::this_thread::sleep_for(1ms);
+        ++held;
+        std::this_thread::sleep_for(200ms);
     }
-    ASSERT_FALSE(burst.empty()) << "no burst";
+    ASSERT_TRUE(flash.seen()) << "no burst";
+    const auto [burstSeen, burst] = flash.shown();
     EXPECT_GE(held, 2);
     // Four ticks of 1200 ms only count; the fifth bursts, 6 s after the capture. Slowness can only
     // make it later; the half second spares the timer's own rounding.
