@@ -159,6 +159,9 @@ public:
             m_session.setLanguage(*chosen);
         }
         publishLanguage();
+        const Form& form = m_session.scene().form();
+        page::controls::form(
+            {.width = twipsToPixels(form.clientWidth), .height = twipsToPixels(form.clientHeight)});
         for (const Element& e : m_session.scene().elements()) {
             publish(e);
         }
@@ -287,13 +290,10 @@ private:
         }
     }
 
-    // The page's own texts follow the session's language, and so does the window's title.
+    // The page's own texts, its title (the window's caption) and its lang follow the session's
+    // language.
     void publishLanguage() {
         page::notices::language({.code = std::string(m_session.language().code()).c_str()});
-        const Form& form = m_session.scene().form();
-        page::controls::form({.caption = form.caption.c_str(),
-                              .width = twipsToPixels(form.clientWidth),
-                              .height = twipsToPixels(form.clientHeight)});
     }
 
     // How the page reads a label: as a text of its own, as the heading, or only as part of a

@@ -113,7 +113,7 @@ struct ByNameOnly {
 
 // The window and its controls (page_controls.js). Places are in CSS pixels, sizes of fonts too;
 // `order` is each control's place in the core's reading order, which the page follows.
-U235_PAGE_CALL(void, controls, form, (text, caption), (number, width), (number, height))
+U235_PAGE_CALL(void, controls, form, (number, width), (number, height))
 U235_PAGE_CALL(void, controls, button, (integer, index), (text, name), (text, caption),
                (number, left), (number, top), (number, width), (number, height), (flag, enabled),
                (integer, order), (number, pixels), (flag, bold))

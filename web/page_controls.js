@@ -63,8 +63,7 @@ function createControls({font, onFirstPaint}) {
 
   // What the core publishes about the window and its controls (web/page_calls.h).
   const calls = {
-    form({caption, width, height}) {
-      document.title = caption;
+    form({width, height}) {
       clientWidth = width;
       clientHeight = height;
       for (const element of [stage, canvas]) {
