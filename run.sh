@@ -23,7 +23,7 @@ u235_install "${u235_packages_build[@]}"
 cmake --preset app >/dev/null
 cmake --build --preset app -j"$(nproc)"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "No display found: run it in a virtual one with  xvfb-run -a build/app/app/u235"
+    echo "No display found: run it in a virtual one with  xvfb-run -a build/app/desktop/u235"
     exit 1
 fi
-exec build/app/app/u235
+exec build/app/desktop/u235

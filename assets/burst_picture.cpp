@@ -1,4 +1,4 @@
-#include "burst_picture.h"
+#include "assets/burst_picture.h"
 
 #include <QImageReader>
 

@@ -1,10 +1,10 @@
-#include "embedded_burst.h"
+#include "assets/embedded_burst.h"
 
 #include <cstdint>
 
 #include <QResource>
 
-#include "burst_picture.h"
+#include "assets/burst_picture.h"
 
 namespace u235 {
 

@@ -28,11 +28,11 @@ find_program(U235_PYFTSUBSET NAMES pyftsubset REQUIRED)
 set(U235_BURST_SCALE 2)
 
 # u235_core_facts(TARGET OUTPUT [RUN command...]) builds TARGET, a build of the core that prints
-# what the build takes from it (web/page_facts.cpp), and has it write OUTPUT, run by RUN. The
+# what the build takes from it (tools/core_facts/core_facts.cpp), and has it write OUTPUT, run by RUN. The
 # target TARGET_written stands for OUTPUT, for targets of other folders that read it.
 function(u235_core_facts target output)
     cmake_parse_arguments(F "" "" "RUN" ${ARGN})
-    add_executable(${target} "${U235_ASSETS_ROOT}/web/page_facts.cpp")
+    add_executable(${target} "${U235_ASSETS_ROOT}/tools/core_facts/core_facts.cpp")
     target_link_libraries(${target} PRIVATE animation runtime scene)
     add_custom_command(
         OUTPUT "${output}"

@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
-#include "burst_picture.h"
+#include "assets/burst_picture.h"
 
 int main(int argc, char** argv) {
     const QCoreApplication app(argc, argv);

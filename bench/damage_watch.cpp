@@ -1,4 +1,4 @@
-#include "damage_watch.h"
+#include "bench/damage_watch.h"
 
 #include <stdexcept>
 

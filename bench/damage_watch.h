@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "x_display.h"
+#include "tests/e2e/harness/x_display.h"
 
 namespace u235 {
 

@@ -13,10 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "burst_picture.h"
-#include "scene.h"
-#include "scene_painter.h"
-#include "session.h"
+#include "animation/session.h"
+#include "assets/burst_picture.h"
+#include "desktop/scene_painter.h"
+#include "scene/scene.h"
 
 namespace u235 {
 namespace {

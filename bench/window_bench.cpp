@@ -25,12 +25,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "damage_watch.h"
-#include "process.h"
-#include "program_window.h"
-#include "scene_checks.h"
-#include "scene_geometry.h"
-#include "x_display.h"
+#include "bench/damage_watch.h"
+#include "tests/e2e/harness/process.h"
+#include "tests/e2e/harness/program_window.h"
+#include "tests/e2e/harness/scene_checks.h"
+#include "tests/e2e/harness/scene_geometry.h"
+#include "tests/e2e/harness/x_display.h"
 
 namespace u235 {
 namespace {

@@ -7,7 +7,7 @@
 set -euo pipefail
 build=$1
 rounds=${2:-5}
-u235=$build/app/u235
+u235=$build/desktop/u235
 bare=$build/bench/bare_window
 if ! perf record -e cpu-clock -o /dev/null -- true >/dev/null 2>&1; then
     echo "perf is missing or not allowed here (apt-get install linux-perf; as root, or with" \

@@ -2,7 +2,7 @@
 """Writes what the core decides into the files beside the program, and checks the README by it.
 
 The window's caption, the error report's title and the teacher's keys live in the core once;
-the build's core_facts.json holds them as the core prints them (web/page_facts.cpp).
+the build's core_facts.json holds them as the core prints them (tools/core_facts/core_facts.cpp).
 
   from_core.py fill FACTS TEMPLATE OUTPUT --format desktop|xml|man-en|man-de
       writes TEMPLATE with %caption% as the window's caption, %fatalTitle% as the title of the
@@ -105,7 +105,7 @@ def check_readme(facts: dict, readme: str) -> int:
     expected = [[k["label"] for k in keys] for keys in keys_by_command(facts).values()]
     if rows != expected:
         print("The README's table of the teacher's keys, headed \"| Taste |\", names", rows,
-              "\nbut the keys are (teacherKeys() in animation/session.cpp)", expected)
+              "\nbut the keys are (teacherKeys() in core/animation/session.cpp)", expected)
         return 1
     print("The README names the teacher's keys as the core has them:", expected)
     return 0

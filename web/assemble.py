@@ -117,10 +117,10 @@ def main() -> int:
     p.add_argument("--script", type=pathlib.Path, nargs="+", required=True,
                    help="the parts of the page's script, in the order they run")
     p.add_argument("--catalogues", type=pathlib.Path, required=True,
-                   help="every message of every catalogue, as language/catalogue.py writes them")
+                   help="every message of every catalogue, as core/language/catalogue.py writes them")
     p.add_argument("--core-facts", type=pathlib.Path, required=True,
                    help="the window's caption, the fatal error's title, every text the core "
-                        "shows and the focus frame, as page_facts prints them")
+                        "shows and the focus frame, as core_facts prints them")
     p.add_argument("--site", type=pathlib.Path,
                    help="also write the served edition into this folder")
     p.add_argument("--site-script", type=pathlib.Path,

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes every character of the texts the window and the page show, as page_facts prints them
+"""Writes every character of the texts the window and the page show, as core_facts prints them
 (every catalogue's messages among them), into one UTF-8 file: the faces are cut to hold them."""
 
 import json

@@ -18,16 +18,16 @@
 
 #include <emscripten/emscripten.h>
 
-#include "description.h"
-#include "drawing.h"
-#include "language.h"
-#include "mask_pen.h"
-#include "page_calls.h"
-#include "repaint.h"
-#include "runtime.h"
-#include "scene.h"
-#include "session.h"
-#include "starting_scene.h"
+#include "animation/description.h"
+#include "animation/session.h"
+#include "language/language.h"
+#include "runtime/runtime.h"
+#include "scene/drawing.h"
+#include "scene/mask_pen.h"
+#include "scene/repaint.h"
+#include "scene/scene.h"
+#include "scene/starting_scene.h"
+#include "web/page_calls.h"
 
 namespace u235 {
 namespace {

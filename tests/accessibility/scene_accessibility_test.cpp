@@ -1,6 +1,6 @@
 // What a screen reader finds in the window and is told when the scene changes, read through Qt's
 // accessibility interfaces on the offscreen platform; and the focused button's frame.
-#include "scene_accessibility.h"
+#include "desktop/scene_accessibility.h"
 
 #include <algorithm>
 #include <array>
@@ -17,10 +17,10 @@
 
 #include <gtest/gtest.h>
 
-#include "description.h"
-#include "form_window.h"
-#include "language.h"
-#include "scene.h"
+#include "animation/description.h"
+#include "desktop/form_window.h"
+#include "language/language.h"
+#include "scene/scene.h"
 
 void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';

@@ -1,4 +1,4 @@
-#include "animation_fixture.h"
+#include "tests/animation/animation_fixture.h"
 
 #include <algorithm>
 

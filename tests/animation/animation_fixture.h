@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "animation.h"
-#include "clock.h"
-#include "scene_snapshot.h"
+#include "animation/animation.h"
+#include "animation/clock.h"
+#include "tests/animation/scene_snapshot.h"
 
 namespace u235::testing_support {
 

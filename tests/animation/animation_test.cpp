@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "animation_fixture.h"
+#include "tests/animation/animation_fixture.h"
 
 namespace u235 {
 namespace {

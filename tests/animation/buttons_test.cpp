@@ -1,5 +1,5 @@
 // Which button the focus starts on and how Tab walks them: one rule for the window and the page.
-#include "buttons.h"
+#include "animation/buttons.h"
 
 #include <optional>
 #include <string>

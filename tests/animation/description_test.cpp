@@ -1,6 +1,6 @@
 // What a pupil who cannot see the screen is told: the events of a run, each once and in order,
 // the summary of the scene at each phase, and the nuclides read as names.
-#include "description.h"
+#include "animation/description.h"
 
 #include <cstdint>
 #include <string>
@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "fixed_metrics.h"
-#include "session.h"
+#include "animation/session.h"
+#include "tests/support/fixed_metrics.h"
 
 namespace u235 {
 namespace {

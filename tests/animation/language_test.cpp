@@ -1,6 +1,6 @@
 // The session in every language: the same run, each text from its catalogue, and L turning the
 // language while the run goes on.
-#include "language.h"
+#include "language/language.h"
 
 #include <algorithm>
 #include <optional>
@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "fixed_metrics.h"
-#include "session.h"
+#include "animation/session.h"
+#include "tests/support/fixed_metrics.h"
 
 namespace u235 {
 namespace {

@@ -1,4 +1,4 @@
-#include "scene_snapshot.h"
+#include "tests/animation/scene_snapshot.h"
 
 #include <cstdio>
 

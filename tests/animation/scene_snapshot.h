@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scene.h"
+#include "scene/scene.h"
 
 namespace u235::testing_support {
 

@@ -1,5 +1,5 @@
 // The session as every front end meets it: clicks and the wall time in, what to carry out out.
-#include "session.h"
+#include "animation/session.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include "fixed_metrics.h"
-#include "repaint.h"
+#include "scene/repaint.h"
+#include "tests/support/fixed_metrics.h"
 
 namespace u235 {
 namespace {

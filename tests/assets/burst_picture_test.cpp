@@ -1,6 +1,6 @@
 // The embedded burst picture: its encoding, what can be measured of its content, and that it is
 // still what tools/draw_burst draws.
-#include "burst_picture.h"
+#include "assets/burst_picture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,8 +19,8 @@
 
 #include <gtest/gtest.h>
 
-#include "burst_art.h"
-#include "embedded_burst.h"
+#include "assets/embedded_burst.h"
+#include "tools/draw_burst/burst_art.h"
 
 namespace u235 {
 namespace {

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "program_window.h"
-#include "scene_checks.h"
-#include "scene_geometry.h"
+#include "tests/e2e/harness/program_window.h"
+#include "tests/e2e/harness/scene_checks.h"
+#include "tests/e2e/harness/scene_geometry.h"
 
 namespace u235 {
 namespace {

@@ -9,7 +9,7 @@ import tempfile
 import unittest
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-COMPILER = ROOT / "language" / "catalogue.py"
+COMPILER = ROOT / "core" / "language" / "catalogue.py"
 
 HEADER = 'msgid ""\nmsgstr ""\n"Language: {language}\\n"\n"Content-Type: text/plain; charset=UTF-8\\n"\n\n'
 TEMPLATE = HEADER.format(language="de") + (

@@ -60,7 +60,7 @@ tidy)
     [ -f "$build/compile_commands.json" ] || fail "no compile_commands.json in $build"
     # The project's own sources only; what moc and the resource compiler generate is Qt's.
     "$tool" -p "$build" -quiet -j "$(nproc)" \
-        "^$(pwd)/(language|scene|runtime|animation|paint|app|assets|tools|tests|bench)/" ||
+        "^$(pwd)/(core|desktop|assets|tools|tests|bench)/" ||
         fail "clang-tidy found the problems above"
     ;;
 tidy-web)
@@ -76,10 +76,10 @@ tidy-web)
     # The catalogues' table, which the build writes, for the core's headers.
     texts=$(mktemp -d)
     trap 'rm -rf "$texts"' EXIT
-    python3 language/catalogue.py --template po/u235.pot --cxx "$texts" po/*.po ||
+    python3 core/language/catalogue.py --template po/u235.pot --cxx "$texts/language" po/*.po ||
         fail "the catalogues do not compile"
     "$tool" -quiet "${files[@]}" -- "${cflags[@]}" -std=c++20 -fexceptions \
-        -Ilanguage -I"$texts" -Iscene -Iruntime -Ianimation || fail "clang-tidy found the problems above"
+        -Icore -I"$texts" -I. || fail "clang-tidy found the problems above"
     echo "the browser's front end passes clang-tidy (${#files[@]} files)"
     ;;
 shell)

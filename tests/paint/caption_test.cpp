@@ -19,14 +19,14 @@
 
 #include <gtest/gtest.h>
 
-#include "animation.h"
-#include "clock.h"
-#include "drawing.h"
-#include "fixed_metrics.h"
-#include "language.h"
-#include "scene.h"
-#include "scene_painter.h"
-#include "session.h"
+#include "animation/animation.h"
+#include "animation/clock.h"
+#include "animation/session.h"
+#include "desktop/scene_painter.h"
+#include "language/language.h"
+#include "scene/drawing.h"
+#include "scene/scene.h"
+#include "tests/support/fixed_metrics.h"
 
 namespace u235 {
 namespace {

@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "burst_picture.h"
-#include "image_differences.h"
-#include "scene_painter.h"
-#include "session.h"
+#include "animation/session.h"
+#include "assets/burst_picture.h"
+#include "desktop/scene_painter.h"
+#include "tests/support/image_differences.h"
 
 namespace u235 {
 namespace {

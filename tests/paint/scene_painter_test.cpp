@@ -1,4 +1,4 @@
-#include "scene_painter.h"
+#include "desktop/scene_painter.h"
 
 #include <cmath>
 #include <numbers>
@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "burst_picture.h"
-#include "scene.h"
+#include "assets/burst_picture.h"
+#include "scene/scene.h"
 
 namespace u235 {
 namespace {

@@ -1,6 +1,6 @@
 // The drawing steps as geometry: where each element is drawn and how, before any front end turns
 // them into pixels.
-#include "drawing.h"
+#include "scene/drawing.h"
 
 #include <algorithm>
 #include <string>
@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "fixed_metrics.h"
-#include "scene.h"
+#include "scene/scene.h"
+#include "tests/support/fixed_metrics.h"
 
 namespace u235 {
 namespace {

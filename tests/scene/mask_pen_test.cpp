@@ -1,5 +1,5 @@
 // The device pixels of the mask pen, which a backend without raster operations fills itself.
-#include "mask_pen.h"
+#include "scene/mask_pen.h"
 
 #include <cmath>
 #include <string>
@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scene.h"
+#include "scene/scene.h"
 
 namespace u235 {
 namespace {

@@ -1,6 +1,6 @@
 // The one rule for what a partial repaint covers: the areas that changed between two lists of
 // steps, in device pixels, and the steps that a repaint of those areas must carry out.
-#include "repaint.h"
+#include "scene/repaint.h"
 
 #include <algorithm>
 #include <functional>
@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "fixed_metrics.h"
-#include "scene.h"
+#include "scene/scene.h"
+#include "tests/support/fixed_metrics.h"
 
 namespace u235 {
 namespace {

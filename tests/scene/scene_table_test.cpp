@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scene.h"
+#include "scene/scene.h"
 
 namespace u235 {
 namespace {

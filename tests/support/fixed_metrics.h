@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "drawing.h"
+#include "scene/drawing.h"
 
 namespace u235::testing_support {
 

@@ -1,4 +1,4 @@
-#include "burst_art.h"
+#include "tools/draw_burst/burst_art.h"
 
 #include <algorithm>
 #include <array>

@@ -9,7 +9,7 @@
 #include <QGuiApplication>
 #include <QImageWriter>
 
-#include "burst_art.h"
+#include "tools/draw_burst/burst_art.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include <QPushButton>
 #include <QStringList>
 
-#include "form_window.h"
-#include "startup.h"
+#include "desktop/form_window.h"
+#include "desktop/startup.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "process.h"
+#include "tests/e2e/harness/process.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,4 +1,4 @@
-#include "program_window.h"
+#include "tests/e2e/harness/program_window.h"
 
 #include <stdexcept>
 #include <thread>

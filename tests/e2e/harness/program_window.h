@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "image.h"
-#include "process.h"
-#include "x_display.h"
+#include "tests/e2e/harness/image.h"
+#include "tests/e2e/harness/process.h"
+#include "tests/e2e/harness/x_display.h"
 
 namespace u235 {
 

@@ -1,4 +1,4 @@
-#include "scene_checks.h"
+#include "tests/e2e/harness/scene_checks.h"
 
 #include <algorithm>
 #include <cmath>

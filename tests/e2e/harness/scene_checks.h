@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "image.h"
-#include "scene_geometry.h"
+#include "tests/e2e/harness/image.h"
+#include "tests/e2e/harness/scene_geometry.h"
 
 namespace u235 {
 

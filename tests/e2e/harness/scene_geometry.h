@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "image.h"
+#include "tests/e2e/harness/image.h"
 
 namespace u235::geometry {
 

@@ -8,8 +8,8 @@
 
 #include <sys/types.h>
 
-#include "image.h"
-#include "process.h"
+#include "tests/e2e/harness/image.h"
+#include "tests/e2e/harness/process.h"
 
 namespace u235 {
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+
+#include "desktop/form_window.h"
+#include "scene/scene.h"
+
+namespace u235 {
+
+/// The one start-up of Form1, for the program and for the headless frame renderer alike: the
+/// same light look on every desktop, the embedded faces, the burst picture; then the window is
+/// built from the scene, shown, and Command1 has the keyboard focus. Needs a QApplication.
+/// Returns null, after saying why on stderr, when the burst picture cannot be read.
+/// The wall clock is the window's own unless one is given; every text is in that language.
+std::unique_ptr<FormWindow> startWindow(Scene scene, FormWindow::WallClock wallClock = {},
+                                        Language language = kGerman);
+
+}  // namespace u235
