@@ -65,7 +65,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // A teacher's key (pause, step, slow motion): true if the session took it.
+    // A teacher's key (pause, step, slower and faster, full screen and back, the next
+    // language): true if the session took it.
     bool playbackKey(const QKeyEvent& key);
     void click(ButtonId button);
     void carryOut(const Outcome& outcome);

@@ -242,8 +242,9 @@ function createControls({font, onFirstPaint}) {
     requestFrame();
   }
 
-  // The teacher's keys (pause, step, slow motion) wherever the focus is; the core says which
-  // keys they are, what Ctrl, Alt or Meta do to them and what a key held down does.
+  // The teacher's keys (pause, step, slower and faster, full screen and back, the next language)
+  // wherever the focus is; the core says which keys they are, what Ctrl, Alt or Meta do to them
+  // and what a key held down does.
   function onKey(event) {
     if (ended || !core) {
       return;
