@@ -1,5 +1,5 @@
 // The page's start-up and its notices: it loads the faces, the picture and the module, puts the
-// page object together that the module calls (web/page_calls.h), says why the animation cannot
+// page object together that the module calls (web/page_calls.txt), says why the animation cannot
 // start where it cannot, shows the fatal run-time error in its dialog, and says that the program
 // ended. The Canvas 2D backend (page_canvas.js) and the controls (page_controls.js) do the rest.
 'use strict';
@@ -66,7 +66,7 @@ function showEnded() {
   restart.focus({preventScroll: true});
 }
 
-// What the core calls (web/page_calls.h), each part under its own name: none can take the
+// What the core calls (web/page_calls.txt), each part under its own name: none can take the
 // place of another's call.
 const notices = {
   language({code}) {
