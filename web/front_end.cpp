@@ -290,10 +290,11 @@ private:
         }
     }
 
-    // The page's own texts, its title (the window's caption) and its lang follow the session's
-    // language.
+    // The page's own texts and its lang follow the session's language; its title is the window's
+    // caption in that language.
     void publishLanguage() {
-        page::notices::language({.code = std::string(m_session.language().code()).c_str()});
+        page::notices::language({.code = std::string(m_session.language().code()).c_str(),
+                                 .title = m_session.scene().form().caption.c_str()});
     }
 
     // How the page reads a label: as a text of its own, as the heading, or only as part of a

@@ -26,11 +26,12 @@ function chosenLanguage() {
 let language = chosenLanguage();
 
 // The page's own texts, its title and its language follow the core's: at the start, and on L.
-function showLanguage(code) {
+// Until the core is there, the title is the caption the build read from it.
+function showLanguage(code, title = build.languages[code].caption) {
   language = code;
   const texts = build.languages[code];
   document.documentElement.lang = code;
-  document.title = texts.caption;
+  document.title = title;
   for (const element of document.querySelectorAll('[data-text]')) {
     element.textContent = texts[element.dataset.text];
   }
@@ -69,8 +70,8 @@ function showEnded() {
 // What the core calls (web/page_calls.txt), each part under its own name: none can take the
 // place of another's call.
 const notices = {
-  language({code}) {
-    showLanguage(code);
+  language({code, title}) {
+    showLanguage(code, title);
   },
 
   ended() {
