@@ -1,6 +1,6 @@
 // The browser's adapter to the session: the page (web/page_controls.js) hands it clicks, its
 // time and the canvas's size through the exported functions below, and it carries out what the
-// session reports through the page's calls (page_calls.h). Every number the page needs (the
+// session reports through the calls of page_calls.txt. Every number the page needs (the
 // client size, the scale of twips to device pixels, font sizes, the pixels of the mask pen) comes
 // from here; nothing of the scene, its handlers or its timing is decided on either side.
 #include <algorithm>
@@ -104,7 +104,7 @@ public:
             for (const PixelSpan& span : maskPenSpans(step, m_scale)) {
                 page::canvas::maskRow({.row = span.row, .left = span.left, .right = span.right});
             }
-            page::canvas::endMask({});
+            page::canvas::endMask();
             return;
         }
         page::canvas::strokeLine({.x1 = step.x1,
@@ -128,7 +128,7 @@ public:
         for (const draw::TextLine& line : step.lines) {
             page::canvas::textLine({.text = line.text.c_str(), .left = line.left, .top = line.top});
         }
-        page::canvas::endText({});
+        page::canvas::endText();
     }
     void operator()(const draw::DrawPicture& step) const {
         // The page holds the burst picture only.
@@ -239,14 +239,14 @@ public:
                                     .top = area.top,
                                     .width = area.width(),
                                     .height = area.height()});
-            page::canvas::beginClip({});
+            page::canvas::beginClip();
             const std::span<const PixelRect> one(&area, 1);
             for (const draw::Step& step : m_session.steps()) {
                 if (touches(step, one, m_scale)) {
                     std::visit(backend, step.operation);
                 }
             }
-            page::canvas::endClip({});
+            page::canvas::endClip();
         }
     }
 
@@ -259,7 +259,7 @@ private:
             return;
         }
         if (outcome.ended) {
-            page::notices::ended({});
+            page::notices::ended();
             return;
         }
         if (outcome.languageChanged) {
@@ -290,10 +290,11 @@ private:
         }
     }
 
-    // The page's own texts, its title (the window's caption) and its lang follow the session's
-    // language.
+    // The page's own texts and its lang follow the session's language; its title is the window's
+    // caption in that language.
     void publishLanguage() {
-        page::notices::language({.code = std::string(m_session.language().code()).c_str()});
+        page::notices::language({.code = std::string(m_session.language().code()).c_str(),
+                                 .title = m_session.scene().form().caption.c_str()});
     }
 
     // How the page reads a label: as a text of its own, as the heading, or only as part of a

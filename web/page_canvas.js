@@ -7,7 +7,7 @@
 
 // The core's drawing calls on `canvas`: `font(pixels, bold)` is the face's CSS font, `underline`
 // where each weight underlines (build facts), `picture` the decoded burst picture. The calls and
-// their fields are declared in web/page_calls.h.
+// their fields are declared in web/page_calls.txt.
 function createCanvasBackend({canvas, picture, font, underline}) {
   const context = canvas.getContext('2d', {alpha: false});
   const measuring = document.createElement('canvas').getContext('2d');

@@ -61,7 +61,7 @@ function createControls({font, onFirstPaint}) {
     element.style.height = px(call.height);
   }
 
-  // What the core publishes about the window and its controls (web/page_calls.h).
+  // What the core publishes about the window and its controls (web/page_calls.txt).
   const calls = {
     form({width, height}) {
       clientWidth = width;

@@ -1,5 +1,5 @@
 // The page's start-up and its notices: it loads the faces, the picture and the module, puts the
-// page object together that the module calls (web/page_calls.h), says why the animation cannot
+// page object together that the module calls (web/page_calls.txt), says why the animation cannot
 // start where it cannot, shows the fatal run-time error in its dialog, and says that the program
 // ended. The Canvas 2D backend (page_canvas.js) and the controls (page_controls.js) do the rest.
 'use strict';
@@ -26,11 +26,12 @@ function chosenLanguage() {
 let language = chosenLanguage();
 
 // The page's own texts, its title and its language follow the core's: at the start, and on L.
-function showLanguage(code) {
+// Until the core is there, the title is the caption the build read from it.
+function showLanguage(code, title = build.languages[code].caption) {
   language = code;
   const texts = build.languages[code];
   document.documentElement.lang = code;
-  document.title = texts.caption;
+  document.title = title;
   for (const element of document.querySelectorAll('[data-text]')) {
     element.textContent = texts[element.dataset.text];
   }
@@ -66,11 +67,11 @@ function showEnded() {
   restart.focus({preventScroll: true});
 }
 
-// What the core calls (web/page_calls.h), each part under its own name: none can take the
+// What the core calls (web/page_calls.txt), each part under its own name: none can take the
 // place of another's call.
 const notices = {
-  language({code}) {
-    showLanguage(code);
+  language({code, title}) {
+    showLanguage(code, title);
   },
 
   ended() {

@@ -73,13 +73,16 @@ tidy-web)
     # with; web/CMakeLists.txt adds the standard, exceptions and the core's include folders.
     read -ra cflags <<<"$("$emxx" --cflags)"
     [ ${#cflags[@]} -gt 0 ] || fail "$emxx --cflags gave no flags"
-    # The catalogues' table, which the build writes, for the core's headers.
-    texts=$(mktemp -d)
-    trap 'rm -rf "$texts"' EXIT
-    python3 core/language/catalogue.py --template po/u235.pot --cxx "$texts/language" po/*.po ||
-        fail "the catalogues do not compile"
+    # What the build writes: the catalogues' table, for the core's headers, and the page's calls
+    # (web/page_calls.h), for the front end.
+    generated=$(mktemp -d)
+    trap 'rm -rf "$generated"' EXIT
+    python3 core/language/catalogue.py --template po/u235.pot --cxx "$generated/language" \
+        po/*.po || fail "the catalogues do not compile"
+    python3 web/page_calls.py web/page_calls.txt --header "$generated/web/page_calls.h" ||
+        fail "the page's calls do not compile"
     "$tool" -quiet "${files[@]}" -- "${cflags[@]}" -std=c++20 -fexceptions \
-        -Icore -I"$texts" -I. || fail "clang-tidy found the problems above"
+        -Icore -I"$generated" -I. || fail "clang-tidy found the problems above"
     echo "the browser's front end passes clang-tidy (${#files[@]} files)"
     ;;
 shell)

@@ -1,4 +1,4 @@
-// The calls from the core into the page, as web/page_calls.h declares them: each reaches the
+// The calls from the core into the page, as web/page_calls.txt declares them: each reaches the
 // method of its own part of the page object with one object of named fields, the page reads no
 // field that the core does not send, and reads every field that it sends. A field named one way
 // on one side and another way on the other, or values handed on by position, fail here.
