@@ -14,6 +14,7 @@
 
 #include "animation/description.h"
 #include "desktop/scene_painter.h"
+#include "scene/roles.h"
 
 namespace u235 {
 
@@ -150,7 +151,8 @@ SceneAccessibility::SceneAccessibility(QWidget& window, const Scene& scene,
         const auto* label = std::get_if<Label>(&element);
         // A nuclide's labels are read as its one name.
         if (label && !isNuclideLabel(label->name)) {
-            add(label, label->name == kTitleLabel ? QAccessible::Heading : QAccessible::StaticText);
+            add(label,
+                label->name == roles::kTitle ? QAccessible::Heading : QAccessible::StaticText);
         }
     }
     // Their number never changes, so the pointers to them hold.
