@@ -22,12 +22,12 @@ namespace u235 {
 /// Makes a window whose texts are painted from a scene readable by screen readers. The labels are
 /// no widgets, so on their own they would be invisible to assistive technology. Here everything a
 /// screen reader can read in the window stands in one list, built in one place from the scene,
-/// the core's readings, the status line and the last event: the visible labels (the title a
-/// heading), the window's push buttons, the summary of the scene, the burst picture's text
-/// alternative while the picture is shown, each nuclide as one name in place of its three loose
-/// labels, the teacher's status line and the notice of what just happened. The window's accessible
-/// children are the shown entries in the core's reading order; what a handler shows, hides or
-/// rewrites is announced once the handler has returned, and each event once as a notification.
+/// the core's readings, the status line and the last event: the labels (the title a heading),
+/// the window's push buttons, the summary of the scene, the burst picture's text alternative
+/// while the picture is shown, each nuclide as one name in place of its three loose labels, the
+/// teacher's status line and the notice of what just happened. The window's accessible children
+/// are the shown entries in the core's reading order; what a handler shows, hides or rewrites is
+/// announced once the handler has returned, and each event once as a notification.
 ///
 /// The window's own accessible interface comes from a factory that Qt asks for every widget; it
 /// answers for windows that have a SceneAccessibility. Buttons are found among the window's
