@@ -14,12 +14,6 @@ bool isControl(const Element& element) {
     return std::holds_alternative<CommandButton>(element) || std::holds_alternative<Label>(element);
 }
 
-// The status line stands in the bottom-left corner, below the buttons, where no element of the
-// scene stands at any moment of a run, in the labels' face at its usual size. In twips.
-constexpr double kStatusMargin = 120;
-constexpr double kStatusWidth = 7200;
-constexpr double kStatusHeight = 300;
-
 }  // namespace
 
 Session::Session(Scene scene, const TextMetrics& metrics, Language language)
@@ -30,7 +24,7 @@ Session::Session(Scene scene, const TextMetrics& metrics, Language language)
       m_animation(m_scene, *this),
       m_clock(m_scene, [this](EventSource event) { dispatch(event); }),
       m_controls(this->scene().elements()),
-      m_statusLanguage(language),
+      m_status(language),
       m_readings(readingsOf(m_scene, m_reducedMotion, language)),
       m_metrics(metrics) {}
 
@@ -103,17 +97,10 @@ Outcome Session::outcome() {
         }
         return result;
     }
-    // The status line says the pace: made anew only when the pace or the language changed.
-    if (m_clock.paused() != m_statusPaused || m_clock.slowdown() != m_statusSlowdown ||
-        m_language != m_statusLanguage) {
-        m_statusPaused = m_clock.paused();
-        m_statusSlowdown = m_clock.slowdown();
-        m_statusLanguage = m_language;
-        if (std::string status = statusNow(); status != m_status) {
-            m_status = std::move(status);
-            m_drawn = false;
-            result.statusChanged = true;
-        }
+    // The status line says the pace.
+    if (m_status.update(m_clock, m_language)) {
+        m_drawn = false;
+        result.statusChanged = true;
     }
     result.fullScreenChanged = std::exchange(m_fullScreenAsked, false);
     result.announcements = std::exchange(m_announcements, {});
@@ -217,35 +204,8 @@ Outcome Session::setReducedMotion(bool on) {
     return outcome();
 }
 
-std::string Session::statusNow() const {
-    const std::string pace =
-        text(m_language, Text::StatusPace, {{"slowdown", std::to_string(m_clock.slowdown())}});
-    if (m_clock.paused()) {
-        const std::string pause(keyLabel(Playback::TogglePause));
-        const std::string step(keyLabel(Playback::Step));
-        return m_clock.slowdown() == 1
-                   ? text(m_language, Text::StatusPaused, {{"pause", pause}, {"step", step}})
-                   : text(m_language, Text::StatusPausedSlow,
-                          {{"pace", pace}, {"pause", pause}, {"step", step}});
-    }
-    return m_clock.slowdown() == 1
-               ? std::string()
-               : text(m_language, Text::StatusSlow,
-                      {{"pace", pace}, {"faster", std::string(keyLabel(Playback::Faster))}});
-}
-
 std::optional<std::int64_t> Session::wakeAt() const {
     return m_ended ? std::nullopt : m_clock.wakeAt();
-}
-
-const Font& Session::statusFont() {
-    static const Font font{};
-    return font;
-}
-
-Rect Session::statusBox() const {
-    return Rect{kStatusMargin, m_scene.form().clientHeight - kStatusMargin - kStatusHeight,
-                kStatusWidth, kStatusHeight};
 }
 
 const std::vector<draw::Step>& Session::steps() const {
@@ -253,14 +213,8 @@ const std::vector<draw::Step>& Session::steps() const {
         m_drawn = true;
         m_steps = drawingSteps(scene(), m_metrics, ColourTable::standard(),
                                shownBackground(m_scene, m_reducedMotion));
-        if (!m_status.empty()) {
-            const Rect box = statusBox();
-            m_steps.push_back(
-                {draw::DrawText{box,
-                                statusFont(),
-                                ColourTable::standard().table[ColourTable::kWindowText],
-                                {{m_status, box.left, box.top}}},
-                 box});
+        if (std::optional<draw::Step> status = m_status.step(m_scene)) {
+            m_steps.push_back(std::move(*status));
         }
     }
     return m_steps;

@@ -11,6 +11,7 @@
 #include "animation/animation.h"
 #include "animation/clock.h"
 #include "animation/description.h"
+#include "animation/status_line.h"
 #include "animation/teacher_keys.h"
 #include "scene/device.h"
 #include "scene/drawing.h"
@@ -100,10 +101,10 @@ public:
 
     /// The status line while the run is paused or slowed, empty at the normal pace; it
     /// is painted among the steps, in a corner where no element of the scene ever stands.
-    const std::string& status() const { return m_status; }
+    const std::string& status() const { return m_status.text(); }
     /// Where the status line stands, in twips, and its font: the scene's default font.
-    Rect statusBox() const;
-    static const Font& statusFont();
+    Rect statusBox() const { return StatusLine::box(m_scene); }
+    static const Font& statusFont() { return StatusLine::font(); }
 
     /// A short summary of what the scene shows now, for a screen reader.
     std::string summary() const { return summaryOf(m_scene, m_reducedMotion, m_language); }
@@ -135,7 +136,6 @@ private:
     // must stay a function of its own.
     [[gnu::noinline]] void dispatch(EventSource event);
     Outcome outcome();
-    std::string statusNow() const;
 
     // The scene is the session's from its construction on, changed in place by the handlers
     // alone: what the session keeps by the scene's revision (the controls and readings last
@@ -170,10 +170,7 @@ private:
     bool m_endReported = false;
     std::optional<std::string> m_fatal;
     std::vector<Element> m_controls;  // the controls as the last outcome left them
-    std::string m_status;             // the status line as the last outcome left it
-    bool m_statusPaused = false;      // the pace the status line was made for
-    int m_statusSlowdown = 1;
-    Language m_statusLanguage;
+    StatusLine m_status;              // as the last outcome left it
     bool m_reducedMotion = false;
     bool m_fullScreen = false;
     bool m_fullScreenAvailable = true;
