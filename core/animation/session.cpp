@@ -25,7 +25,7 @@ Session::Session(Scene scene, const TextMetrics& metrics, Language language)
       m_clock(m_scene, [this](EventSource event) { dispatch(event); }),
       m_controls(this->scene().elements()),
       m_status(language),
-      m_readings(readingsOf(m_scene, m_reducedMotion, language)),
+      m_readings(m_scene, language),
       m_metrics(metrics) {}
 
 Session::~Session() = default;
@@ -75,10 +75,8 @@ void Session::dispatch(EventSource event) {
         m_fatal = reportOf(error, m_language);
         return;
     }
-    if (std::optional<std::string> said = eventText(m_scene, before, event == EventSource::Command1,
-                                                    m_reducedMotion, m_language)) {
-        m_announcements.push_back(std::move(*said));
-    }
+    m_readings.handled(m_scene, before, event == EventSource::Command1, m_reducedMotion,
+                       m_language);
 }
 
 void Session::endProgram() {
@@ -103,17 +101,13 @@ Outcome Session::outcome() {
         result.statusChanged = true;
     }
     result.fullScreenChanged = std::exchange(m_fullScreenAsked, false);
-    result.announcements = std::exchange(m_announcements, {});
+    result.announcements = m_readings.takeAnnouncements();
     result.languageChanged = std::exchange(m_languageChanged, false);
     if (result.languageChanged) {
         // A screen reader hears what the scene shows, once, in the new words.
         result.announcements.push_back(summary());
     }
-    if (std::vector<Reading> readings = readingsOf(m_scene, m_reducedMotion, m_language);
-        readings != m_readings) {
-        m_readings = std::move(readings);
-        result.readingsChanged = true;
-    }
+    result.readingsChanged = m_readings.update(m_scene, m_reducedMotion, m_language);
     const auto& now = scene().elements();
     for (std::size_t i = 0; i < now.size(); ++i) {
         if (isControl(now[i]) && now[i] != m_controls[i]) {

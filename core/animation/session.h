@@ -11,6 +11,7 @@
 #include "animation/animation.h"
 #include "animation/clock.h"
 #include "animation/description.h"
+#include "animation/readings.h"
 #include "animation/status_line.h"
 #include "animation/teacher_keys.h"
 #include "scene/device.h"
@@ -110,7 +111,7 @@ public:
     std::string summary() const { return summaryOf(m_scene, m_reducedMotion, m_language); }
     /// What a screen reader reads beyond the labels (the summary, the picture's alternative, the
     /// nuclides' names), as the last outcome left it.
-    const std::vector<Reading>& readings() const { return m_readings; }
+    const std::vector<Reading>& readings() const { return m_readings.all(); }
 
     /// When the front end should hand over its time next; empty while nothing is due (at rest,
     /// paused, or ended): nothing runs then.
@@ -174,9 +175,8 @@ private:
     bool m_reducedMotion = false;
     bool m_fullScreen = false;
     bool m_fullScreenAvailable = true;
-    bool m_fullScreenAsked = false;   // F or Escape changed it since the last outcome
-    std::vector<Reading> m_readings;  // what a screen reader reads, as the last outcome left it
-    std::vector<std::string> m_announcements;  // events not yet reported
+    bool m_fullScreenAsked = false;  // F or Escape changed it since the last outcome
+    Readings m_readings;             // what a screen reader is told, as the last outcome left it
     const TextMetrics& m_metrics;
     mutable std::vector<draw::Step> m_steps;
     mutable bool m_drawn = false;  // m_steps paint the scene as it is now
