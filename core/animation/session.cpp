@@ -4,7 +4,6 @@
 #include <variant>
 
 #include "runtime/runtime.h"
-#include "scene/repaint.h"
 
 namespace u235 {
 
@@ -26,7 +25,8 @@ Session::Session(Scene scene, const TextMetrics& metrics, Language language)
       m_controls(this->scene().elements()),
       m_status(language),
       m_readings(m_scene, language),
-      m_metrics(metrics) {}
+      m_metrics(metrics),
+      m_repaint([this] { return draw(); }) {}
 
 Session::~Session() = default;
 
@@ -63,7 +63,7 @@ void Session::dispatch(EventSource event) {
     if (m_ended) {
         return;
     }
-    m_drawn = false;
+    m_repaint.changed();
     m_shownStale = true;
     ++m_handled;
     // What a pupil sees happen is told from what the handler did to the scene.
@@ -97,7 +97,7 @@ Outcome Session::outcome() {
     }
     // The status line says the pace.
     if (m_status.update(m_clock, m_language)) {
-        m_drawn = false;
+        m_repaint.changed();
         result.statusChanged = true;
     }
     result.fullScreenChanged = std::exchange(m_fullScreenAsked, false);
@@ -184,7 +184,7 @@ Outcome Session::setLanguage(Language language) {
         m_language = language;
         m_languageChanged = true;
         m_shownStale = true;
-        m_drawn = false;
+        m_repaint.changed();
     }
     return outcome();
 }
@@ -192,7 +192,7 @@ Outcome Session::setLanguage(Language language) {
 Outcome Session::setReducedMotion(bool on) {
     if (on != m_reducedMotion) {
         m_reducedMotion = on;
-        m_drawn = false;
+        m_repaint.changed();
     }
     // The readings follow in outcome(): it compares them after every change.
     return outcome();
@@ -202,30 +202,13 @@ std::optional<std::int64_t> Session::wakeAt() const {
     return m_ended ? std::nullopt : m_clock.wakeAt();
 }
 
-const std::vector<draw::Step>& Session::steps() const {
-    if (!m_drawn) {
-        m_drawn = true;
-        m_steps = drawingSteps(scene(), m_metrics, ColourTable::standard(),
-                               shownBackground(m_scene, m_reducedMotion));
-        if (std::optional<draw::Step> status = m_status.step(m_scene)) {
-            m_steps.push_back(std::move(*status));
-        }
+std::vector<draw::Step> Session::draw() const {
+    std::vector<draw::Step> steps = drawingSteps(scene(), m_metrics, ColourTable::standard(),
+                                                 shownBackground(m_scene, m_reducedMotion));
+    if (std::optional<draw::Step> status = m_status.step(m_scene)) {
+        steps.push_back(std::move(*status));
     }
-    return m_steps;
-}
-
-std::vector<PixelRect> Session::takeDamage(DeviceScale scale, const PixelRect& device) {
-    const std::vector<draw::Step>& now = steps();
-    std::vector<PixelRect> damage;
-    if (!m_painted || m_painted->scale != scale || m_painted->device != device) {
-        if (!device.isEmpty()) {
-            damage.push_back(device);
-        }
-    } else {
-        damage = changedAreas(m_painted->steps, now, scale, device);
-    }
-    m_painted = Painted{now, scale, device};
-    return damage;
+    return steps;
 }
 
 }  // namespace u235

@@ -12,6 +12,7 @@
 #include "animation/clock.h"
 #include "animation/description.h"
 #include "animation/readings.h"
+#include "animation/repaint_tracker.h"
 #include "animation/status_line.h"
 #include "animation/teacher_keys.h"
 #include "scene/device.h"
@@ -123,13 +124,15 @@ public:
     std::string fatalErrorTitle() const { return text(m_language, Text::FatalTitle); }
 
     /// The steps that paint the scene as it is now, and the status line, if any, last.
-    const std::vector<draw::Step>& steps() const;
+    const std::vector<draw::Step>& steps() const { return m_repaint.steps(); }
     /// What changed on a device of that scale and extent since the last call, in device pixels
     /// with the margin of anti-aliased edges, and taken as painted from now on. The first call,
     /// a call after invalidate() and one with another scale or extent name the whole device.
-    std::vector<PixelRect> takeDamage(DeviceScale scale, const PixelRect& device);
+    std::vector<PixelRect> takeDamage(DeviceScale scale, const PixelRect& device) {
+        return m_repaint.takeDamage(scale, device);
+    }
     /// The device lost what it showed (a canvas resized, a window exposed anew).
-    void invalidate() { m_painted.reset(); }
+    void invalidate() { m_repaint.invalidate(); }
 
 private:
     void endProgram() override;
@@ -137,6 +140,7 @@ private:
     // must stay a function of its own.
     [[gnu::noinline]] void dispatch(EventSource event);
     Outcome outcome();
+    std::vector<draw::Step> draw() const;
 
     // The scene is the session's from its construction on, changed in place by the handlers
     // alone: what the session keeps by the scene's revision (the controls and readings last
@@ -149,12 +153,6 @@ private:
         OwnScene& operator=(const OwnScene&) = delete;
         OwnScene& operator=(const Scene&) = delete;
         OwnScene& operator=(Scene&&) = delete;
-    };
-
-    struct Painted {
-        std::vector<draw::Step> steps;
-        DeviceScale scale;
-        PixelRect device;
     };
 
     OwnScene m_scene;
@@ -178,9 +176,7 @@ private:
     bool m_fullScreenAsked = false;  // F or Escape changed it since the last outcome
     Readings m_readings;             // what a screen reader is told, as the last outcome left it
     const TextMetrics& m_metrics;
-    mutable std::vector<draw::Step> m_steps;
-    mutable bool m_drawn = false;  // m_steps paint the scene as it is now
-    std::optional<Painted> m_painted;
+    RepaintTracker m_repaint;
 };
 
 }  // namespace u235
