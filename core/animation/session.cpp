@@ -19,7 +19,6 @@ Session::Session(Scene scene, const TextMetrics& metrics, Language language)
     : m_scene(std::move(scene)),
       m_language(language),
       m_shown(m_scene),
-      m_shownStale(language != kGerman),
       m_animation(m_scene, *this),
       m_clock(m_scene, [this](EventSource event) { dispatch(event); }),
       m_controls(this->scene().elements()),
@@ -30,41 +29,12 @@ Session::Session(Scene scene, const TextMetrics& metrics, Language language)
 
 Session::~Session() = default;
 
-const Scene& Session::scene() const {
-    // Always the same object, whatever the language: a front end keeps a reference to it (the
-    // window's screen reader interfaces to its labels) across L.
-    if (!m_shownStale) {
-        return m_shown;
-    }
-    m_shownStale = false;
-    // Assigned over the same number of elements, which keep their places.
-    m_shown = m_scene;
-    if (m_language == kGerman) {
-        // The scene's own words.
-        return m_shown;
-    }
-    m_shown.form().caption = shownText(m_language, m_scene.form().caption);
-    for (const Element& element : m_scene.elements()) {
-        const std::string* caption = nullptr;
-        if (const auto* button = std::get_if<CommandButton>(&element)) {
-            caption = &button->caption;
-        } else if (const auto* label = std::get_if<Label>(&element)) {
-            caption = &label->caption;
-        }
-        if (caption) {
-            m_shown.set(nameOf(element), Property::Caption,
-                        std::string(shownText(m_language, *caption)));
-        }
-    }
-    return m_shown;
-}
-
 void Session::dispatch(EventSource event) {
     if (m_ended) {
         return;
     }
     m_repaint.changed();
-    m_shownStale = true;
+    m_shown.changed();
     ++m_handled;
     // What a pupil sees happen is told from what the handler did to the scene.
     const Stage before = stageOf(m_scene);
@@ -183,7 +153,6 @@ Outcome Session::setLanguage(Language language) {
     if (!m_ended && language != m_language) {
         m_language = language;
         m_languageChanged = true;
-        m_shownStale = true;
         m_repaint.changed();
     }
     return outcome();

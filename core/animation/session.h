@@ -13,6 +13,7 @@
 #include "animation/description.h"
 #include "animation/readings.h"
 #include "animation/repaint_tracker.h"
+#include "animation/shown_scene.h"
 #include "animation/status_line.h"
 #include "animation/teacher_keys.h"
 #include "scene/device.h"
@@ -67,7 +68,7 @@ public:
     /// The scene as a pupil sees it: as the handlers left it, each caption in the session's
     /// language. It stays the same object, with its elements in the same places, for the
     /// session's life.
-    const Scene& scene() const;
+    const Scene& scene() const { return m_shown.in(m_language); }
     /// The language every text is shown in.
     Language language() const { return m_language; }
     /// Shows every text in that language from now on; the run goes on.
@@ -157,10 +158,7 @@ private:
 
     OwnScene m_scene;
     Language m_language;
-    // The scene with its captions in m_language, made anew once the handlers ran or the
-    // language changed.
-    mutable Scene m_shown;
-    mutable bool m_shownStale;
+    ShownScene m_shown;
     bool m_languageChanged = false;  // not yet reported
     Animation m_animation;
     Clock m_clock;
