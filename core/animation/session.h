@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -60,7 +59,7 @@ class Session : private Platform {
 public:
     /// The scene as the program starts, the measure of the faces the front end draws with (it
     /// must outlive the session) and the language it starts in. The wall clock starts at 0.
-    Session(Scene scene, const TextMetrics& metrics, Language language = kGerman);
+    Session(Scene scene, const TextMetrics& metrics, Language language);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
     ~Session() override;

@@ -54,7 +54,7 @@ std::string eventOf(const std::string& announcement) {
 
 class DescriptionTest : public ::testing::Test {
 protected:
-    DescriptionTest() : m_session(makeScene(), m_metrics) {}
+    DescriptionTest() : m_session(makeScene(), m_metrics, kGerman) {}
 
     // Wakes the session exactly when it asks, up to `until`, and keeps each event it tells
     // with the time it told it. Counts the outcomes that ran handlers and told nothing.
@@ -122,7 +122,7 @@ TEST_F(DescriptionTest, NochmalInEachPhaseStartsOverAndTellsTheNewRunWhole) {
     // Pressed during the approach, the hold, the flash, the flight and at rest.
     for (const std::int64_t at : {1000L, 5000L, kBurst, kBurst + 900, kRest + 1000}) {
         SCOPED_TRACE(at);
-        Session session(makeScene(), m_metrics);
+        Session session(makeScene(), m_metrics, kGerman);
         session.click(ButtonId::Command1, 0);
         for (auto due = session.wakeAt(); due && *due <= at; due = session.wakeAt()) {
             session.advanceTo(*due);
@@ -178,7 +178,7 @@ TEST_F(DescriptionTest, TheSummaryFollowsTheRun) {
     const Scene first = m_session.scene();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.at);
-        Session session(makeScene(), m_metrics);
+        Session session(makeScene(), m_metrics, kGerman);
         if (c.at >= 0) {
             session.click(ButtonId::Command1, 0);
             for (auto due = session.wakeAt(); due && *due <= c.at; due = session.wakeAt()) {
@@ -206,7 +206,7 @@ TEST_F(DescriptionTest, TheSummaryFollowsTheRun) {
 
 TEST_F(DescriptionTest, NuclidesAreReadAsNamesFromTheirLabels) {
     auto readingAt = [&](std::int64_t at, std::string_view id) {
-        Session session(makeScene(), m_metrics);
+        Session session(makeScene(), m_metrics, kGerman);
         session.click(ButtonId::Command1, 0);
         for (auto due = session.wakeAt(); due && *due <= at; due = session.wakeAt()) {
             session.advanceTo(*due);
@@ -238,7 +238,7 @@ TEST_F(DescriptionTest, NuclidesAreReadAsNamesFromTheirLabels) {
     Scene scene = makeScene();
     ASSERT_TRUE(scene.set(names::Label3, Property::Caption, std::string("Ba")) == Status::Ok);
     ASSERT_TRUE(scene.set(names::Label2, Property::Caption, std::string("137")) == Status::Ok);
-    EXPECT_EQ(nuclideReading(scene, {names::Label2, names::Label5, names::Label3}),
+    EXPECT_EQ(nuclideReading(scene, {names::Label2, names::Label5, names::Label3}, kGerman),
               "Barium-137: Massenzahl 137, Ordnungszahl 92");
     for (const std::string_view label :
          {names::Label2, names::Label3, names::Label5, names::Label6, names::Label11}) {
@@ -311,7 +311,7 @@ TEST_P(ReadingOrderTest, FollowsTabIndexAcrossTextsAndButtons) {
             scene.find<CommandButton>(name)->tabIndex = tabIndex;
         }
     }
-    EXPECT_EQ(readingOrder(scene, readingsOf(scene)), GetParam().expected);
+    EXPECT_EQ(readingOrder(scene, readingsOf(scene, false, kGerman)), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

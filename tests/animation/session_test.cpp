@@ -25,7 +25,8 @@ constexpr PixelRect kDevice{0, 0, 994, 760};
 
 class SessionTest : public ::testing::Test {
 protected:
-    explicit SessionTest(Scene scene = makeScene()) : m_session(std::move(scene), m_metrics) {}
+    explicit SessionTest(Scene scene = makeScene())
+        : m_session(std::move(scene), m_metrics, kGerman) {}
 
     // A front end that wakes the session exactly when asked, up to wall time `until`; the
     // outcomes' handlers added up.
@@ -213,7 +214,7 @@ TEST(SessionStepTest, AStepDeliversTheNextDueTickAndOnlyIt) {
         {1000, TimerId::Timer1, 3}, {3000, TimerId::Timer2, 5}, {9000, TimerId::Timer3, 3}};
     const testing_support::FixedMetrics metrics;
     for (const auto& c : cases) {
-        Session session(makeScene(), metrics);
+        Session session(makeScene(), metrics, kGerman);
         session.click(ButtonId::Command1, 0);
         // Woken on time, as a front end does.
         for (auto at = session.wakeAt(); at && *at <= c.pausedAt; at = session.wakeAt()) {
@@ -413,8 +414,8 @@ bool mentions(const std::vector<std::string>& said, std::string_view word) {
 // background is the one the handlers set, magenta in the burst.
 TEST(ReducedMotionTest, TheBurstStaysLightAndTheRunIsOtherwiseTheSame) {
     const testing_support::FixedMetrics metrics;
-    Session calm(makeScene(), metrics);
-    Session plain(makeScene(), metrics);
+    Session calm(makeScene(), metrics, kGerman);
+    Session plain(makeScene(), metrics, kGerman);
     EXPECT_EQ(calm.setReducedMotion(true).handled, 0);
     calm.click(ButtonId::Command1, 0);
     plain.click(ButtonId::Command1, 0);
@@ -512,10 +513,10 @@ TEST_F(SessionTest, WhatItKeepsBetweenOutcomesIsWhatTheSceneGivesAfresh) {
         const Scene& scene = m_session.scene();
         const std::string at = "event " + std::to_string(event);
 
-        EXPECT_EQ(m_session.readings(), readingsOf(scene)) << at;
+        EXPECT_EQ(m_session.readings(), readingsOf(scene, false, kGerman)) << at;
         // One handler, and it announces what its change of stage (or a Start) calls for.
         if (outcome.handled == 1) {
-            const std::optional<std::string> said = eventText(scene, before, click);
+            const std::optional<std::string> said = eventText(scene, before, click, false, kGerman);
             EXPECT_EQ(outcome.announcements,
                       said ? std::vector<std::string>{*said} : std::vector<std::string>{})
                 << at;
