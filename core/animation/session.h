@@ -51,10 +51,13 @@ struct Outcome {
 };
 
 /// The program between a front end and the scene: it owns the scene, Form1's handlers, the one
-/// clock, whether the program has ended and the fatal error. A front end hands it clicks and its
-/// monotonic wall time in milliseconds, wakes it when wakeAt() says, carries out each Outcome
-/// with its own means, and paints the steps that takeDamage() names as changed. Every rule
-/// around the handlers lives here, once for every front end.
+/// clock, whether the program has ended and the fatal error, and turns every event into an
+/// Outcome. A front end hands it clicks, the teacher's keys (teacher_keys.h) and its monotonic
+/// wall time in milliseconds, wakes it when wakeAt() says, carries out each Outcome with its own
+/// means, and paints the steps that takeDamage() names as changed. Every rule around the handlers
+/// lives here, once for every front end; it keeps its parts: the scene in its language
+/// (ShownScene), the status line (StatusLine), what a screen reader is told (Readings) and the
+/// repaint bookkeeping (RepaintTracker).
 class Session : private Platform {
 public:
     /// The scene as the program starts, the measure of the faces the front end draws with (it
