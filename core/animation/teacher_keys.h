@@ -41,7 +41,8 @@ struct KeyBinding {
     /// so that Shift and Caps Lock do not matter.
     std::string_view key;
     Playback playback;
-    /// The key as the status line, the manual pages and the README name it, in German.
+    /// The key as the status line (in every language), the German manual page and the README
+    /// name it. The English manual page names `key` instead, in words ("Arrow Right").
     std::string_view label;
 };
 
