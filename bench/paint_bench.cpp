@@ -60,7 +60,7 @@ void phaseOneTicks(benchmark::State& state, const ScenePainter& painter, Take ta
     std::optional<Session> session;
     int ticks = 0;
     const auto start = [&] {
-        session.emplace(makeScene(), painter.metrics());
+        session.emplace(makeScene(), painter.metrics(), kGerman);
         take(*session, session->takeDamage(scale, device));
         session->click(ButtonId::Command1, 0);
         take(*session, session->takeDamage(scale, device));
@@ -143,7 +143,7 @@ void wholeRun(benchmark::State& state) {
     for (auto _ : state) {
         // The window has shown the opening scene before the run starts.
         state.PauseTiming();
-        Session session(makeScene(), painter.metrics());
+        Session session(makeScene(), painter.metrics(), kGerman);
         const auto paintDamage = [&] {
             QPainter p(&image);
             paintAreas(p, painter, session, session.takeDamage(scale, device), dpr);

@@ -37,8 +37,8 @@ bool nobodyWatches() {
 
 }  // namespace
 
-FormWindow::FormWindow(Scene scene, QImage burst, WallClock wallClock, QWidget* parent,
-                       Language language)
+FormWindow::FormWindow(Scene scene, QImage burst, Language language, WallClock wallClock,
+                       QWidget* parent)
     : QWidget(parent),
       m_painter(std::move(burst)),
       m_session(std::move(scene), m_painter.metrics(), language),

@@ -31,8 +31,9 @@ public:
     /// window; the frame renderer passes its virtual one.
     using WallClock = std::function<std::int64_t()>;
 
-    FormWindow(Scene scene, QImage burst, WallClock wallClock = {}, QWidget* parent = nullptr,
-               Language language = kGerman);
+    /// The window starts with every text in that language.
+    FormWindow(Scene scene, QImage burst, Language language, WallClock wallClock = {},
+               QWidget* parent = nullptr);
     ~FormWindow() override;
 
     const Session& session() const { return m_session; }

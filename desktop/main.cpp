@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     }
     const std::unique_ptr<u235::FormWindow> window =
-        u235::startWindow(u235::startingScene(), {}, *language);
+        u235::startWindow(u235::startingScene(), *language);
     if (!window) {
         return 1;
     }

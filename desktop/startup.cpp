@@ -12,8 +12,8 @@
 
 namespace u235 {
 
-std::unique_ptr<FormWindow> startWindow(Scene scene, FormWindow::WallClock wallClock,
-                                        Language language) {
+std::unique_ptr<FormWindow> startWindow(Scene scene, Language language,
+                                        FormWindow::WallClock wallClock) {
     QApplication::setApplicationName(QStringLiteral("u235"));
     QApplication::setApplicationDisplayName(
         QString::fromStdString(std::string(shownText(language, scene.form().caption))));
@@ -28,8 +28,8 @@ std::unique_ptr<FormWindow> startWindow(Scene scene, FormWindow::WallClock wallC
         std::fprintf(stderr, "%s\n", text(language, Text::BrokenPicture).c_str());
         return nullptr;
     }
-    auto window = std::make_unique<FormWindow>(std::move(scene), std::move(burst),
-                                               std::move(wallClock), nullptr, language);
+    auto window = std::make_unique<FormWindow>(std::move(scene), std::move(burst), language,
+                                               std::move(wallClock));
     window->show();
     // A new program's window is the active one; on a platform without a window manager (the
     // renderer's offscreen one) nobody else makes it so, and the focus frame would be missing.

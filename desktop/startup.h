@@ -11,8 +11,8 @@ namespace u235 {
 /// same light look on every desktop, the embedded faces, the burst picture; then the window is
 /// built from the scene, shown, and Command1 has the keyboard focus. Needs a QApplication.
 /// Returns null, after saying why on stderr, when the burst picture cannot be read.
-/// The wall clock is the window's own unless one is given; every text is in that language.
-std::unique_ptr<FormWindow> startWindow(Scene scene, FormWindow::WallClock wallClock = {},
-                                        Language language = kGerman);
+/// Every text is in that language; the wall clock is the window's own unless one is given.
+std::unique_ptr<FormWindow> startWindow(Scene scene, Language language,
+                                        FormWindow::WallClock wallClock = {});
 
 }  // namespace u235

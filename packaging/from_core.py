@@ -105,7 +105,7 @@ def check_readme(facts: dict, readme: str) -> int:
     expected = [[k["label"] for k in keys] for keys in keys_by_command(facts).values()]
     if rows != expected:
         print("The README's table of the teacher's keys, headed \"| Taste |\", names", rows,
-              "\nbut the keys are (teacherKeys() in core/animation/session.cpp)", expected)
+              "\nbut the keys are (teacherKeys() in core/animation/teacher_keys.cpp)", expected)
         return 1
     print("The README names the teacher's keys as the core has them:", expected)
     return 0

@@ -150,7 +150,7 @@ private:
 class FrontEnd {
 public:
     FrontEnd()
-        : m_session(startingScene(), m_metrics),
+        : m_session(startingScene(), m_metrics, kGerman),
           m_readingOrder(readingOrder(m_session.scene(), m_session.readings())) {}
 
     /// Tells the page the window's title and size, its buttons and its texts as the scene table

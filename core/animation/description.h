@@ -27,15 +27,13 @@ struct NuclideLabels {
 
 /// The name of a chemical element by its symbol ("U" is "Uran" in German); the symbol itself for
 /// one the scene never shows.
-std::string elementName(std::string_view symbol, Language language = kGerman);
+std::string elementName(std::string_view symbol, Language language);
 
 /// A nuclide's short name from its labels' captions as they are now: "Uran-236".
-std::string nuclideName(const Scene& scene, const NuclideLabels& labels,
-                        Language language = kGerman);
+std::string nuclideName(const Scene& scene, const NuclideLabels& labels, Language language);
 
 /// A nuclide read as one name with its numbers: "Uran-235: Massenzahl 235, Ordnungszahl 92".
-std::string nuclideReading(const Scene& scene, const NuclideLabels& labels,
-                           Language language = kGerman);
+std::string nuclideReading(const Scene& scene, const NuclideLabels& labels, Language language);
 
 /// True for a label that a screen reader hears only as part of a nuclide's name, never alone.
 bool isNuclideLabel(std::string_view labelName);
@@ -64,8 +62,7 @@ Colour shownBackground(const Scene& scene, bool reducedMotion);
 
 /// Everything the scene offers a screen reader beyond its labels, in reading order; with
 /// reducedMotion, as the scene is shown then.
-std::vector<Reading> readingsOf(const Scene& scene, bool reducedMotion = false,
-                                Language language = kGerman);
+std::vector<Reading> readingsOf(const Scene& scene, bool reducedMotion, Language language);
 
 /// The name under which the teacher's status line stands in the reading order.
 inline constexpr std::string_view kStatusLine = "Status";
@@ -77,12 +74,12 @@ inline constexpr std::string_view kStatusLine = "Status";
 std::vector<std::string> readingOrder(const Scene& scene, const std::vector<Reading>& readings);
 
 /// A short summary of what the scene shows now; with reducedMotion, as the scene is shown then.
-std::string summaryOf(const Scene& scene, bool reducedMotion = false, Language language = kGerman);
+std::string summaryOf(const Scene& scene, bool reducedMotion, Language language);
 
 /// What a sighted pupil just saw happen when a handler took the scene from the stage
 /// `before` to the scene's stage now; `started` when it was the Start handler, which begins a run
 /// even where the stage stays the same (Nochmal during the approach). Empty for a plain tick.
 std::optional<std::string> eventText(const Scene& scene, Stage before, bool started,
-                                     bool reducedMotion = false, Language language = kGerman);
+                                     bool reducedMotion, Language language);
 
 }  // namespace u235

@@ -1,11 +1,9 @@
 #include "animation/session.h"
 
-#include <array>
 #include <utility>
 #include <variant>
 
 #include "runtime/runtime.h"
-#include "scene/repaint.h"
 
 namespace u235 {
 
@@ -15,111 +13,28 @@ bool isControl(const Element& element) {
     return std::holds_alternative<CommandButton>(element) || std::holds_alternative<Label>(element);
 }
 
-// The status line stands in the bottom-left corner, below the buttons, where no element of the
-// scene stands at any moment of a run, in the labels' face at its usual size. In twips.
-constexpr double kStatusMargin = 120;
-constexpr double kStatusWidth = 7200;
-constexpr double kStatusHeight = 300;
-
-char lowerCase(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// The same key: a one-letter name in either case.
-bool sameKey(std::string_view binding, std::string_view pressed) {
-    if (binding.size() == 1 && pressed.size() == 1) {
-        return lowerCase(binding[0]) == lowerCase(pressed[0]);
-    }
-    return binding == pressed;
-}
-
 }  // namespace
-
-std::span<const KeyBinding> teacherKeys() {
-    static constexpr std::array<KeyBinding, 9> kBindings{{
-        {"p", Playback::TogglePause, "P"},
-        {"k", Playback::TogglePause, "K"},
-        {"ArrowRight", Playback::Step, "→"},
-        {"PageDown", Playback::Step, "Bild ab"},
-        {"-", Playback::Slower, "-"},
-        {"+", Playback::Faster, "+"},
-        {"f", Playback::ToggleFullScreen, "F"},
-        {"Escape", Playback::LeaveFullScreen, "Esc"},
-        {"l", Playback::NextLanguage, "L"},
-    }};
-    return kBindings;
-}
-
-std::string_view keyLabel(Playback playback) {
-    for (const KeyBinding& b : teacherKeys()) {
-        if (b.playback == playback) {
-            return b.label;
-        }
-    }
-    return {};
-}
-
-std::optional<Playback> playbackForKey(const KeyPress& key) {
-    if (key.command) {
-        return std::nullopt;
-    }
-    for (const KeyBinding& b : teacherKeys()) {
-        if (sameKey(b.key, key.key)) {
-            return b.playback;
-        }
-    }
-    return std::nullopt;
-}
 
 Session::Session(Scene scene, const TextMetrics& metrics, Language language)
     : m_scene(std::move(scene)),
       m_language(language),
       m_shown(m_scene),
-      m_shownStale(language != kGerman),
       m_animation(m_scene, *this),
       m_clock(m_scene, [this](EventSource event) { dispatch(event); }),
       m_controls(this->scene().elements()),
-      m_statusLanguage(language),
-      m_readings(readingsOf(m_scene, m_reducedMotion, language)),
-      m_metrics(metrics) {}
+      m_status(language),
+      m_readings(m_scene, language),
+      m_metrics(metrics),
+      m_repaint([this] { return draw(); }) {}
 
 Session::~Session() = default;
-
-const Scene& Session::scene() const {
-    // Always the same object, whatever the language: a front end keeps a reference to it (the
-    // window's screen reader interfaces to its labels) across L.
-    if (!m_shownStale) {
-        return m_shown;
-    }
-    m_shownStale = false;
-    // Assigned over the same number of elements, which keep their places.
-    m_shown = m_scene;
-    if (m_language == kGerman) {
-        // The scene's own words.
-        return m_shown;
-    }
-    m_shown.form().caption = shownText(m_language, m_scene.form().caption);
-    for (const Element& element : m_scene.elements()) {
-        const std::string* caption = nullptr;
-        if (const auto* button = std::get_if<CommandButton>(&element)) {
-            caption = &button->caption;
-        } else if (const auto* label = std::get_if<Label>(&element)) {
-            caption = &label->caption;
-        }
-        if (caption) {
-            m_shown.set(nameOf(element), Property::Caption,
-                        std::string(shownText(m_language, *caption)));
-        }
-    }
-    return m_shown;
-}
 
 void Session::dispatch(EventSource event) {
     if (m_ended) {
         return;
     }
-    m_drawn = false;
-    m_shownStale = true;
+    m_repaint.changed();
+    m_shown.changed();
     ++m_handled;
     // What a pupil sees happen is told from what the handler did to the scene.
     const Stage before = stageOf(m_scene);
@@ -130,10 +45,8 @@ void Session::dispatch(EventSource event) {
         m_fatal = reportOf(error, m_language);
         return;
     }
-    if (std::optional<std::string> said = eventText(m_scene, before, event == EventSource::Command1,
-                                                    m_reducedMotion, m_language)) {
-        m_announcements.push_back(std::move(*said));
-    }
+    m_readings.handled(m_scene, before, event == EventSource::Command1, m_reducedMotion,
+                       m_language);
 }
 
 void Session::endProgram() {
@@ -152,30 +65,19 @@ Outcome Session::outcome() {
         }
         return result;
     }
-    // The status line says the pace: made anew only when the pace or the language changed.
-    if (m_clock.paused() != m_statusPaused || m_clock.slowdown() != m_statusSlowdown ||
-        m_language != m_statusLanguage) {
-        m_statusPaused = m_clock.paused();
-        m_statusSlowdown = m_clock.slowdown();
-        m_statusLanguage = m_language;
-        if (std::string status = statusNow(); status != m_status) {
-            m_status = std::move(status);
-            m_drawn = false;
-            result.statusChanged = true;
-        }
+    // The status line says the pace.
+    if (m_status.update(m_clock, m_language)) {
+        m_repaint.changed();
+        result.statusChanged = true;
     }
     result.fullScreenChanged = std::exchange(m_fullScreenAsked, false);
-    result.announcements = std::exchange(m_announcements, {});
+    result.announcements = m_readings.takeAnnouncements();
     result.languageChanged = std::exchange(m_languageChanged, false);
     if (result.languageChanged) {
         // A screen reader hears what the scene shows, once, in the new words.
         result.announcements.push_back(summary());
     }
-    if (std::vector<Reading> readings = readingsOf(m_scene, m_reducedMotion, m_language);
-        readings != m_readings) {
-        m_readings = std::move(readings);
-        result.readingsChanged = true;
-    }
+    result.readingsChanged = m_readings.update(m_scene, m_reducedMotion, m_language);
     const auto& now = scene().elements();
     for (std::size_t i = 0; i < now.size(); ++i) {
         if (isControl(now[i]) && now[i] != m_controls[i]) {
@@ -251,8 +153,7 @@ Outcome Session::setLanguage(Language language) {
     if (!m_ended && language != m_language) {
         m_language = language;
         m_languageChanged = true;
-        m_shownStale = true;
-        m_drawn = false;
+        m_repaint.changed();
     }
     return outcome();
 }
@@ -260,73 +161,23 @@ Outcome Session::setLanguage(Language language) {
 Outcome Session::setReducedMotion(bool on) {
     if (on != m_reducedMotion) {
         m_reducedMotion = on;
-        m_drawn = false;
+        m_repaint.changed();
     }
     // The readings follow in outcome(): it compares them after every change.
     return outcome();
-}
-
-std::string Session::statusNow() const {
-    const std::string pace =
-        text(m_language, Text::StatusPace, {{"slowdown", std::to_string(m_clock.slowdown())}});
-    if (m_clock.paused()) {
-        const std::string pause(keyLabel(Playback::TogglePause));
-        const std::string step(keyLabel(Playback::Step));
-        return m_clock.slowdown() == 1
-                   ? text(m_language, Text::StatusPaused, {{"pause", pause}, {"step", step}})
-                   : text(m_language, Text::StatusPausedSlow,
-                          {{"pace", pace}, {"pause", pause}, {"step", step}});
-    }
-    return m_clock.slowdown() == 1
-               ? std::string()
-               : text(m_language, Text::StatusSlow,
-                      {{"pace", pace}, {"faster", std::string(keyLabel(Playback::Faster))}});
 }
 
 std::optional<std::int64_t> Session::wakeAt() const {
     return m_ended ? std::nullopt : m_clock.wakeAt();
 }
 
-const Font& Session::statusFont() {
-    static const Font font{};
-    return font;
-}
-
-Rect Session::statusBox() const {
-    return Rect{kStatusMargin, m_scene.form().clientHeight - kStatusMargin - kStatusHeight,
-                kStatusWidth, kStatusHeight};
-}
-
-const std::vector<draw::Step>& Session::steps() const {
-    if (!m_drawn) {
-        m_drawn = true;
-        m_steps = drawingSteps(scene(), m_metrics, ColourTable::standard(),
-                               shownBackground(m_scene, m_reducedMotion));
-        if (!m_status.empty()) {
-            const Rect box = statusBox();
-            m_steps.push_back(
-                {draw::DrawText{box,
-                                statusFont(),
-                                ColourTable::standard().table[ColourTable::kWindowText],
-                                {{m_status, box.left, box.top}}},
-                 box});
-        }
+std::vector<draw::Step> Session::draw() const {
+    std::vector<draw::Step> steps = drawingSteps(scene(), m_metrics, ColourTable::standard(),
+                                                 shownBackground(m_scene, m_reducedMotion));
+    if (std::optional<draw::Step> status = m_status.step(m_scene)) {
+        steps.push_back(std::move(*status));
     }
-    return m_steps;
-}
-
-std::vector<PixelRect> Session::takeDamage(DeviceScale scale, const PixelRect& device) {
-    const std::vector<draw::Step>& now = steps();
-    std::vector<PixelRect> damage;
-    if (!m_painted || m_painted->scale != scale || m_painted->device != device) {
-        if (!device.isEmpty()) {
-            damage.push_back(device);
-        }
-    } else {
-        damage = changedAreas(m_painted->steps, now, scale, device);
-    }
-    m_painted = Painted{now, scale, device};
-    return damage;
+    return steps;
 }
 
 }  // namespace u235

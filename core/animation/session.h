@@ -3,69 +3,23 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "animation/animation.h"
 #include "animation/clock.h"
 #include "animation/description.h"
+#include "animation/readings.h"
+#include "animation/repaint_tracker.h"
+#include "animation/shown_scene.h"
+#include "animation/status_line.h"
+#include "animation/teacher_keys.h"
 #include "scene/device.h"
 #include "scene/drawing.h"
 #include "scene/scene.h"
 
 namespace u235 {
-
-/// What a teacher's keys do to the run. Pause holds it (no timer ticks, and the time paused is not
-/// counted); a step, while paused, delivers the next due tick at once and only it; slower and
-/// faster halve and double the pace between an eighth and the normal one. The phases count
-/// their ticks as ever: only the time between them stretches. Full screen fills the screen with
-/// the scene, scaled evenly, or returns to the window's own size; leaving it does only that. The
-/// next language turns every text to the next catalogue's while the run goes on.
-enum class Playback {
-    TogglePause,
-    Step,
-    Slower,
-    Faster,
-    ToggleFullScreen,
-    LeaveFullScreen,
-    NextLanguage
-};
-
-/// A key as a front end receives it, named as the web names keys (KeyboardEvent.key).
-struct KeyPress {
-    std::string_view key;
-    /// Ctrl, Alt or Meta was held with it. Shift and the keypad do not count: + needs Shift on
-    /// many layouts.
-    bool command = false;
-    /// Sent again because the key is held down.
-    bool repeat = false;
-};
-
-/// One of the teacher's keys and what it does.
-struct KeyBinding {
-    /// As the web names the key (KeyboardEvent.key); a letter stands for itself in either case,
-    /// so that Shift and Caps Lock do not matter.
-    std::string_view key;
-    Playback playback;
-    /// The key as the status line, the manual pages and the README name it, in German.
-    std::string_view label;
-};
-
-/// The teacher's keys, the one list of them: P or K pause and resume, the right arrow and Page
-/// Down (what a presenter's remote sends) step, - and + slow down and speed up, F fills the screen
-/// and returns, Escape returns from it, L turns to the next language. The build writes them into
-/// the manual pages and the README's table is checked against them.
-std::span<const KeyBinding> teacherKeys();
-
-/// The label of the first key that does the command: the one the status line names.
-std::string_view keyLabel(Playback playback);
-
-/// What the key does to the run. Empty for every key but the teacher's, and for any key with
-/// Ctrl, Alt or Meta: those keep their meaning (Ctrl+P prints).
-std::optional<Playback> playbackForKey(const KeyPress& key);
 
 /// What a front end carries out after it handed the session a click, a key or the time.
 struct Outcome {
@@ -97,15 +51,18 @@ struct Outcome {
 };
 
 /// The program between a front end and the scene: it owns the scene, Form1's handlers, the one
-/// clock, whether the program has ended and the fatal error. A front end hands it clicks and its
-/// monotonic wall time in milliseconds, wakes it when wakeAt() says, carries out each Outcome
-/// with its own means, and paints the steps that takeDamage() names as changed. Every rule
-/// around the handlers lives here, once for every front end.
+/// clock, whether the program has ended and the fatal error, and turns every event into an
+/// Outcome. A front end hands it clicks, the teacher's keys (teacher_keys.h) and its monotonic
+/// wall time in milliseconds, wakes it when wakeAt() says, carries out each Outcome with its own
+/// means, and paints the steps that takeDamage() names as changed. Every rule around the handlers
+/// lives here, once for every front end; it keeps its parts: the scene in its language
+/// (ShownScene), the status line (StatusLine), what a screen reader is told (Readings) and the
+/// repaint bookkeeping (RepaintTracker).
 class Session : private Platform {
 public:
     /// The scene as the program starts, the measure of the faces the front end draws with (it
     /// must outlive the session) and the language it starts in. The wall clock starts at 0.
-    Session(Scene scene, const TextMetrics& metrics, Language language = kGerman);
+    Session(Scene scene, const TextMetrics& metrics, Language language);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
     ~Session() override;
@@ -113,7 +70,7 @@ public:
     /// The scene as a pupil sees it: as the handlers left it, each caption in the session's
     /// language. It stays the same object, with its elements in the same places, for the
     /// session's life.
-    const Scene& scene() const;
+    const Scene& scene() const { return m_shown.in(m_language); }
     /// The language every text is shown in.
     Language language() const { return m_language; }
     /// Shows every text in that language from now on; the run goes on.
@@ -149,16 +106,16 @@ public:
 
     /// The status line while the run is paused or slowed, empty at the normal pace; it
     /// is painted among the steps, in a corner where no element of the scene ever stands.
-    const std::string& status() const { return m_status; }
+    const std::string& status() const { return m_status.text(); }
     /// Where the status line stands, in twips, and its font: the scene's default font.
-    Rect statusBox() const;
-    static const Font& statusFont();
+    Rect statusBox() const { return StatusLine::box(m_scene); }
+    static const Font& statusFont() { return StatusLine::font(); }
 
     /// A short summary of what the scene shows now, for a screen reader.
     std::string summary() const { return summaryOf(m_scene, m_reducedMotion, m_language); }
     /// What a screen reader reads beyond the labels (the summary, the picture's alternative, the
     /// nuclides' names), as the last outcome left it.
-    const std::vector<Reading>& readings() const { return m_readings; }
+    const std::vector<Reading>& readings() const { return m_readings.all(); }
 
     /// When the front end should hand over its time next; empty while nothing is due (at rest,
     /// paused, or ended): nothing runs then.
@@ -170,13 +127,15 @@ public:
     std::string fatalErrorTitle() const { return text(m_language, Text::FatalTitle); }
 
     /// The steps that paint the scene as it is now, and the status line, if any, last.
-    const std::vector<draw::Step>& steps() const;
+    const std::vector<draw::Step>& steps() const { return m_repaint.steps(); }
     /// What changed on a device of that scale and extent since the last call, in device pixels
     /// with the margin of anti-aliased edges, and taken as painted from now on. The first call,
     /// a call after invalidate() and one with another scale or extent name the whole device.
-    std::vector<PixelRect> takeDamage(DeviceScale scale, const PixelRect& device);
+    std::vector<PixelRect> takeDamage(DeviceScale scale, const PixelRect& device) {
+        return m_repaint.takeDamage(scale, device);
+    }
     /// The device lost what it showed (a canvas resized, a window exposed anew).
-    void invalidate() { m_painted.reset(); }
+    void invalidate() { m_repaint.invalidate(); }
 
 private:
     void endProgram() override;
@@ -184,7 +143,7 @@ private:
     // must stay a function of its own.
     [[gnu::noinline]] void dispatch(EventSource event);
     Outcome outcome();
-    std::string statusNow() const;
+    std::vector<draw::Step> draw() const;
 
     // The scene is the session's from its construction on, changed in place by the handlers
     // alone: what the session keeps by the scene's revision (the controls and readings last
@@ -199,18 +158,9 @@ private:
         OwnScene& operator=(Scene&&) = delete;
     };
 
-    struct Painted {
-        std::vector<draw::Step> steps;
-        DeviceScale scale;
-        PixelRect device;
-    };
-
     OwnScene m_scene;
     Language m_language;
-    // The scene with its captions in m_language, made anew once the handlers ran or the
-    // language changed.
-    mutable Scene m_shown;
-    mutable bool m_shownStale;
+    ShownScene m_shown;
     bool m_languageChanged = false;  // not yet reported
     Animation m_animation;
     Clock m_clock;
@@ -219,20 +169,14 @@ private:
     bool m_endReported = false;
     std::optional<std::string> m_fatal;
     std::vector<Element> m_controls;  // the controls as the last outcome left them
-    std::string m_status;             // the status line as the last outcome left it
-    bool m_statusPaused = false;      // the pace the status line was made for
-    int m_statusSlowdown = 1;
-    Language m_statusLanguage;
+    StatusLine m_status;              // as the last outcome left it
     bool m_reducedMotion = false;
     bool m_fullScreen = false;
     bool m_fullScreenAvailable = true;
-    bool m_fullScreenAsked = false;   // F or Escape changed it since the last outcome
-    std::vector<Reading> m_readings;  // what a screen reader reads, as the last outcome left it
-    std::vector<std::string> m_announcements;  // events not yet reported
+    bool m_fullScreenAsked = false;  // F or Escape changed it since the last outcome
+    Readings m_readings;             // what a screen reader is told, as the last outcome left it
     const TextMetrics& m_metrics;
-    mutable std::vector<draw::Step> m_steps;
-    mutable bool m_drawn = false;  // m_steps paint the scene as it is now
-    std::optional<Painted> m_painted;
+    RepaintTracker m_repaint;
 };
 
 }  // namespace u235

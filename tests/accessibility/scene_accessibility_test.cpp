@@ -41,7 +41,7 @@ QString caption(const Scene& scene, ElementName name) {
 
 // What the core reads of a scene beyond its labels, by the reading's id.
 QString readingOf(const Scene& scene, std::string_view id) {
-    for (const Reading& reading : readingsOf(scene)) {
+    for (const Reading& reading : readingsOf(scene, false, kGerman)) {
         if (reading.id == id) {
             return QString::fromStdString(reading.text);
         }
@@ -91,8 +91,8 @@ Scene sceneShowing(std::initializer_list<ElementName> labels) {
 class SceneAccessibilityTest : public ::testing::Test {
 protected:
     std::unique_ptr<FormWindow> makeWindow(Scene scene) {
-        auto window =
-            std::make_unique<FormWindow>(std::move(scene), QImage(1, 1, QImage::Format_RGB32));
+        auto window = std::make_unique<FormWindow>(std::move(scene),
+                                                   QImage(1, 1, QImage::Format_RGB32), kGerman);
         window->move(100, 50);
         window->show();
         return window;
@@ -101,7 +101,7 @@ protected:
     // The real window, shown, on a virtual clock that reads `now`.
     static std::unique_ptr<FormWindow> clockedWindow(const std::int64_t& now) {
         auto window = std::make_unique<FormWindow>(makeScene(), QImage(1, 1, QImage::Format_RGB32),
-                                                   [&now] { return now; });
+                                                   kGerman, [&now] { return now; });
         window->show();
         return window;
     }
@@ -125,7 +125,7 @@ TEST_F(SceneAccessibilityTest, FirstPictureReadsTitleSummaryNuclideTextAndButton
     // picture are not there at all; the nucleus's three labels are one name.
     const std::vector<Child> expected = {
         {QAccessible::Heading, caption(table, roles::kTitle)},
-        {QAccessible::Paragraph, QString::fromStdString(summaryOf(table))},
+        {QAccessible::Paragraph, QString::fromStdString(summaryOf(table, false, kGerman))},
         {QAccessible::StaticText, QStringLiteral("Uran-235: Massenzahl 235, Ordnungszahl 92")},
         {QAccessible::StaticText, caption(table, roles::kPhase1Text)},
         {QAccessible::Button, QStringLiteral("Start")},
@@ -182,7 +182,7 @@ TEST_F(SceneAccessibilityTest, ChildrenKnowTheirPlaceTheirParentAndTheirScreenRe
     // The nucleus reads as one name over its three labels (from 336, 320 to 393, 361); the
     // button lies above all; where nothing else is, the summary describes the scene.
     const QString nucleus = QStringLiteral("Uran-235: Massenzahl 235, Ordnungszahl 92");
-    const QString summary = QString::fromStdString(summaryOf(window->scene()));
+    const QString summary = QString::fromStdString(summaryOf(window->scene(), false, kGerman));
     const struct {
         QPoint at;
         QString name;
@@ -223,7 +223,7 @@ TEST_P(AnnouncementTest, IsToldOnceTheHandlerIsDone) {
     // scene to itself.
     Scene scene = makeScene();
     QWidget window;
-    SceneAccessibility accessibility(window, scene, readingsOf(scene));
+    SceneAccessibility accessibility(window, scene, readingsOf(scene, false, kGerman));
     window.show();
 
     for (const auto& [name, property, value] : GetParam().changes) {
@@ -233,7 +233,7 @@ TEST_P(AnnouncementTest, IsToldOnceTheHandlerIsDone) {
     for (const auto& [type, name] : GetParam().told) {
         expected.push_back({accessibility.labelId(name), type});
     }
-    const auto told = accessibility.sceneChanged(readingsOf(scene));
+    const auto told = accessibility.sceneChanged(readingsOf(scene, false, kGerman));
     EXPECT_EQ(told, expected);
     // The event's object already reads as the label, or the core, reads now.
     for (std::size_t i = 0; i < told.size() && i < expected.size(); ++i) {
@@ -242,7 +242,7 @@ TEST_P(AnnouncementTest, IsToldOnceTheHandlerIsDone) {
                   nameOf(scene, name));
     }
     // Told once: a second look without a change says nothing.
-    EXPECT_TRUE(accessibility.sceneChanged(readingsOf(scene)).empty());
+    EXPECT_TRUE(accessibility.sceneChanged(readingsOf(scene, false, kGerman)).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -300,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SceneAccessibilityTest, ANuclideRenamedWhileHiddenIsRenamedBeforeItReappears) {
     Scene scene = makeScene();
     QWidget window;
-    SceneAccessibility accessibility(window, scene, readingsOf(scene));
+    SceneAccessibility accessibility(window, scene, readingsOf(scene, false, kGerman));
     window.show();
     const QAccessible::Id nucleus = accessibility.labelId("Nucleus");
     ASSERT_NE(nucleus, 0U);
@@ -338,7 +338,7 @@ TEST_F(SceneAccessibilityTest, ANuclideRenamedWhileHiddenIsRenamedBeforeItReappe
             expected.push_back({nucleus, type});
         }
         std::vector<SceneAccessibility::Announcement> aboutTheNucleus;
-        for (const auto& told : accessibility.sceneChanged(readingsOf(scene))) {
+        for (const auto& told : accessibility.sceneChanged(readingsOf(scene, false, kGerman))) {
             if (told.id == nucleus) {
                 aboutTheNucleus.push_back(told);
             }
@@ -350,7 +350,8 @@ TEST_F(SceneAccessibilityTest, ANuclideRenamedWhileHiddenIsRenamedBeforeItReappe
 TEST_F(SceneAccessibilityTest, ALabelKeepsItsIdentityWhileHiddenAndShownAndGoesWithTheWindow) {
     Scene scene = makeScene();
     auto window = std::make_unique<QWidget>();
-    auto accessibility = std::make_unique<SceneAccessibility>(*window, scene, readingsOf(scene));
+    auto accessibility =
+        std::make_unique<SceneAccessibility>(*window, scene, readingsOf(scene, false, kGerman));
     QAccessibleInterface* form = accessible(window.get());
     const QString text = caption(scene, roles::kPhase1Text);
     ASSERT_EQ(form->child(3)->text(QAccessible::Name), text);
@@ -358,7 +359,7 @@ TEST_F(SceneAccessibilityTest, ALabelKeepsItsIdentityWhileHiddenAndShownAndGoesW
     ASSERT_EQ(id, accessibility->labelId(roles::kPhase1Text));
 
     ASSERT_EQ(scene.set(roles::kPhase1Text, Property::Visible, Boolean::False), Status::Ok);
-    accessibility->sceneChanged(readingsOf(scene));
+    accessibility->sceneChanged(readingsOf(scene, false, kGerman));
     EXPECT_EQ(form->child(3), nullptr) << "the last child went; this window has no buttons";
     QAccessibleInterface* hidden = QAccessible::accessibleInterface(id);
     ASSERT_NE(hidden, nullptr);
@@ -366,7 +367,7 @@ TEST_F(SceneAccessibilityTest, ALabelKeepsItsIdentityWhileHiddenAndShownAndGoesW
     EXPECT_EQ(form->indexOfChild(hidden), -1);
 
     ASSERT_EQ(scene.set(roles::kPhase1Text, Property::Visible, Boolean::True), Status::Ok);
-    accessibility->sceneChanged(readingsOf(scene));
+    accessibility->sceneChanged(readingsOf(scene, false, kGerman));
     EXPECT_EQ(QAccessible::uniqueId(form->child(3)), id);
     EXPECT_FALSE(hidden->state().invisible);
 
@@ -392,7 +393,7 @@ TEST_F(SceneAccessibilityTest, AButtonWithANewCaptionReadsItInItsPlace) {
 TEST_F(SceneAccessibilityTest, TheStatusLineIsAStatusBarReadLastAndToldWhenItChanges) {
     Scene scene = makeScene();
     QWidget window;
-    SceneAccessibility accessibility(window, scene, readingsOf(scene));
+    SceneAccessibility accessibility(window, scene, readingsOf(scene, false, kGerman));
     window.show();
     QAccessibleInterface* form = accessible(&window);
     const int plain = form->childCount();
@@ -415,7 +416,8 @@ TEST_F(SceneAccessibilityTest, TheStatusLineIsAStatusBarReadLastAndToldWhenItCha
         for (QAccessible::Event type : step.told) {
             expected.push_back({status, type});
         }
-        EXPECT_EQ(accessibility.sceneChanged(readingsOf(scene)), expected) << step.text;
+        EXPECT_EQ(accessibility.sceneChanged(readingsOf(scene, false, kGerman)), expected)
+            << step.text;
         if (*step.text) {
             ASSERT_EQ(form->childCount(), plain + 1) << step.text;
             const Child last{form->child(plain)->role(),
@@ -432,7 +434,7 @@ TEST_F(SceneAccessibilityTest, TheStatusLineIsAStatusBarReadLastAndToldWhenItCha
 TEST_F(SceneAccessibilityTest, EachEventShowsTheNotificationOnceAfterTheScenesChanges) {
     Scene scene = makeScene();
     QWidget window;
-    SceneAccessibility accessibility(window, scene, readingsOf(scene));
+    SceneAccessibility accessibility(window, scene, readingsOf(scene, false, kGerman));
     window.show();
     QAccessibleInterface* form = accessible(&window);
     const int plain = form->childCount();
@@ -461,7 +463,8 @@ TEST_F(SceneAccessibilityTest, EachEventShowsTheNotificationOnceAfterTheScenesCh
         for (QAccessible::Event type : step.told) {
             expected.push_back({notice, type});
         }
-        EXPECT_EQ(accessibility.sceneChanged(readingsOf(scene)), expected) << step.what;
+        EXPECT_EQ(accessibility.sceneChanged(readingsOf(scene, false, kGerman)), expected)
+            << step.what;
         if (!step.reads) {
             EXPECT_EQ(form->childCount(), plain) << step.what;
             continue;
@@ -617,7 +620,7 @@ TEST_F(SceneAccessibilityTest, LReadsEverythingInTheNextLanguageAndTellsTheSumma
 TEST(FocusFrame, MarksTheFocusedButtonOnly) {
     Scene scene = makeScene();
     ASSERT_EQ(scene.set(names::Command2, Property::Enabled, Boolean::True), Status::Ok);
-    FormWindow window(std::move(scene), QImage(1, 1, QImage::Format_RGB32));
+    FormWindow window(std::move(scene), QImage(1, 1, QImage::Format_RGB32), kGerman);
     window.show();
     window.activateWindow();
     for (int i = 0; i < 50 && !window.isActiveWindow(); ++i) {

@@ -55,7 +55,7 @@ std::string eventOf(const std::string& announcement) {
 
 class DescriptionTest : public ::testing::Test {
 protected:
-    DescriptionTest() : m_session(makeScene(), m_metrics) {}
+    DescriptionTest() : m_session(makeScene(), m_metrics, kGerman) {}
 
     // Wakes the session exactly when it asks, up to `until`, and keeps each event it tells
     // with the time it told it. Counts the outcomes that ran handlers and told nothing.
@@ -123,7 +123,7 @@ TEST_F(DescriptionTest, NochmalInEachPhaseStartsOverAndTellsTheNewRunWhole) {
     // Pressed during the approach, the hold, the flash, the flight and at rest.
     for (const std::int64_t at : {1000L, 5000L, kBurst, kBurst + 900, kRest + 1000}) {
         SCOPED_TRACE(at);
-        Session session(makeScene(), m_metrics);
+        Session session(makeScene(), m_metrics, kGerman);
         session.click(ButtonId::Command1, 0);
         for (auto due = session.wakeAt(); due && *due <= at; due = session.wakeAt()) {
             session.advanceTo(*due);
@@ -179,7 +179,7 @@ TEST_F(DescriptionTest, TheSummaryFollowsTheRun) {
     const Scene first = m_session.scene();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.at);
-        Session session(makeScene(), m_metrics);
+        Session session(makeScene(), m_metrics, kGerman);
         if (c.at >= 0) {
             session.click(ButtonId::Command1, 0);
             for (auto due = session.wakeAt(); due && *due <= c.at; due = session.wakeAt()) {
@@ -207,7 +207,7 @@ TEST_F(DescriptionTest, TheSummaryFollowsTheRun) {
 
 TEST_F(DescriptionTest, NuclidesAreReadAsNamesFromTheirLabels) {
     auto readingAt = [&](std::int64_t at, std::string_view id) {
-        Session session(makeScene(), m_metrics);
+        Session session(makeScene(), m_metrics, kGerman);
         session.click(ButtonId::Command1, 0);
         for (auto due = session.wakeAt(); due && *due <= at; due = session.wakeAt()) {
             session.advanceTo(*due);
@@ -241,9 +241,11 @@ TEST_F(DescriptionTest, NuclidesAreReadAsNamesFromTheirLabels) {
                 Status::Ok);
     ASSERT_TRUE(scene.set(roles::kNucleusMassNumber, Property::Caption, std::string("137")) ==
                 Status::Ok);
-    EXPECT_EQ(nuclideReading(scene, {roles::kNucleusMassNumber, roles::kNucleusAtomicNumber,
-                                     roles::kNucleusSymbol}),
-              "Barium-137: Massenzahl 137, Ordnungszahl 92");
+    EXPECT_EQ(
+        nuclideReading(
+            scene, {roles::kNucleusMassNumber, roles::kNucleusAtomicNumber, roles::kNucleusSymbol},
+            kGerman),
+        "Barium-137: Massenzahl 137, Ordnungszahl 92");
     for (const std::string_view label :
          {roles::kNucleusMassNumber, roles::kNucleusSymbol, roles::kNucleusAtomicNumber,
           roles::kUpperFragmentMassNumber, roles::kLowerFragmentSymbol}) {
@@ -316,7 +318,7 @@ TEST_P(ReadingOrderTest, FollowsTabIndexAcrossTextsAndButtons) {
             scene.find<CommandButton>(name)->tabIndex = tabIndex;
         }
     }
-    EXPECT_EQ(readingOrder(scene, readingsOf(scene)), GetParam().expected);
+    EXPECT_EQ(readingOrder(scene, readingsOf(scene, false, kGerman)), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -51,7 +51,7 @@ class LanguageTest : public ::testing::TestWithParam<std::string_view> {
 protected:
     LanguageTest()
         : m_language(Language::named(GetParam()).value()),
-          m_german(makeScene(), m_metrics),
+          m_german(makeScene(), m_metrics, kGerman),
           m_shown(makeScene(), m_metrics, m_language) {}
 
     // Both sessions as one front end sees them after the same input.
@@ -126,8 +126,8 @@ TEST(LanguageSessionTest, EnglishReadsAsAPhysicsTeacherWouldWriteIt) {
 
 TEST(LanguageSessionTest, TheLKeyTurnsTheLanguageWhileTheRunGoesOn) {
     FixedMetrics metrics;
-    Session session(makeScene(), metrics);
-    Session german(makeScene(), metrics);
+    Session session(makeScene(), metrics, kGerman);
+    Session german(makeScene(), metrics, kGerman);
     session.click(ButtonId::Command1, 0);
     german.click(ButtonId::Command1, 0);
     session.advanceTo(100);
@@ -176,7 +176,7 @@ TEST(LanguageSessionTest, TheLKeyTurnsTheLanguageWhileTheRunGoesOn) {
 
 TEST(LanguageSessionTest, TheStatusLineFollowsTheLanguageAtOnce) {
     FixedMetrics metrics;
-    Session session(makeScene(), metrics);
+    Session session(makeScene(), metrics, kGerman);
     session.playback(Playback::TogglePause, 0);
     EXPECT_EQ(session.status(), "Angehalten – P: weiter, →: ein Schritt");
     const Outcome turned = session.playback(Playback::NextLanguage, 0);

@@ -2,7 +2,6 @@
 #include "animation/session.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <optional>
 #include <random>
@@ -27,7 +26,8 @@ constexpr PixelRect kDevice{0, 0, 994, 760};
 
 class SessionTest : public ::testing::Test {
 protected:
-    explicit SessionTest(Scene scene = makeScene()) : m_session(std::move(scene), m_metrics) {}
+    explicit SessionTest(Scene scene = makeScene())
+        : m_session(std::move(scene), m_metrics, kGerman) {}
 
     // A front end that wakes the session exactly when asked, up to wall time `until`; the
     // outcomes' handlers added up.
@@ -154,43 +154,6 @@ TEST_F(SessionTest, DamageIsTheWholeDeviceFirstThenOnlyWhatChanged) {
               std::vector<PixelRect>{larger});
 }
 
-// The keys that keep their meaning beside the teacher's: the buttons' keys, the browser's and
-// the desktop's own, and every key pressed with Ctrl, Alt or Meta (Ctrl+P prints).
-TEST(PlaybackKeyTest, LeavesEveryOtherKeyToThePlatform) {
-    for (const std::string_view key : {" ", "Enter", "Tab", "F11", "F5", "ArrowLeft", "ArrowUp",
-                                       "ArrowDown", "PageUp", "Home", "End", "x", ""}) {
-        EXPECT_EQ(playbackForKey(KeyPress{key}), std::nullopt) << "key \"" << key << '"';
-    }
-    for (const KeyBinding& b : teacherKeys()) {
-        EXPECT_FALSE(b.label.empty()) << "the manual pages name every key: \"" << b.key << '"';
-        EXPECT_EQ(playbackForKey(KeyPress{b.key, true}), std::nullopt)
-            << "with Ctrl, Alt or Meta: \"" << b.key << '"';
-        EXPECT_EQ(playbackForKey(KeyPress{b.key, false, true}), b.playback)
-            << "a repeat is still the key: \"" << b.key << '"';
-    }
-}
-
-// Each command has a key, and a letter acts alike with Caps Lock on.
-TEST(PlaybackKeyTest, ReachesEveryCommandWhateverTheLettersCase) {
-    for (const Playback command :
-         {Playback::TogglePause, Playback::Step, Playback::Slower, Playback::Faster,
-          Playback::ToggleFullScreen, Playback::LeaveFullScreen}) {
-        EXPECT_TRUE(std::ranges::any_of(teacherKeys(), [&](const KeyBinding& b) {
-            return b.playback == command;
-        })) << static_cast<int>(command);
-        EXPECT_FALSE(keyLabel(command).empty()) << static_cast<int>(command);
-    }
-    for (const KeyBinding& b : teacherKeys()) {
-        if (b.key.size() == 1 && std::isalpha(static_cast<unsigned char>(b.key[0]))) {
-            const char other[] = {
-                static_cast<char>(std::islower(b.key[0]) ? std::toupper(b.key[0])
-                                                         : std::tolower(b.key[0])),
-                '\0'};
-            EXPECT_EQ(playbackForKey(KeyPress{other}), b.playback) << b.key;
-        }
-    }
-}
-
 // A key held down sends repeats: the session takes them from the platform but acts once.
 TEST_F(SessionTest, ATeachersKeyHeldDownActsOnceAndOtherKeysAreNotTaken) {
     m_session.click(ButtonId::Command1, 0);
@@ -253,7 +216,7 @@ TEST(SessionStepTest, AStepDeliversTheNextDueTickAndOnlyIt) {
         {1000, TimerId::Timer1, 3}, {3000, TimerId::Timer2, 5}, {9000, TimerId::Timer3, 3}};
     const testing_support::FixedMetrics metrics;
     for (const auto& c : cases) {
-        Session session(makeScene(), metrics);
+        Session session(makeScene(), metrics, kGerman);
         session.click(ButtonId::Command1, 0);
         // Woken on time, as a front end does.
         for (auto at = session.wakeAt(); at && *at <= c.pausedAt; at = session.wakeAt()) {
@@ -453,8 +416,8 @@ bool mentions(const std::vector<std::string>& said, std::string_view word) {
 // background is the one the handlers set, magenta in the burst.
 TEST(ReducedMotionTest, TheBurstStaysLightAndTheRunIsOtherwiseTheSame) {
     const testing_support::FixedMetrics metrics;
-    Session calm(makeScene(), metrics);
-    Session plain(makeScene(), metrics);
+    Session calm(makeScene(), metrics, kGerman);
+    Session plain(makeScene(), metrics, kGerman);
     EXPECT_EQ(calm.setReducedMotion(true).handled, 0);
     calm.click(ButtonId::Command1, 0);
     plain.click(ButtonId::Command1, 0);
@@ -552,10 +515,10 @@ TEST_F(SessionTest, WhatItKeepsBetweenOutcomesIsWhatTheSceneGivesAfresh) {
         const Scene& scene = m_session.scene();
         const std::string at = "event " + std::to_string(event);
 
-        EXPECT_EQ(m_session.readings(), readingsOf(scene)) << at;
+        EXPECT_EQ(m_session.readings(), readingsOf(scene, false, kGerman)) << at;
         // One handler, and it announces what its change of stage (or a Start) calls for.
         if (outcome.handled == 1) {
-            const std::optional<std::string> said = eventText(scene, before, click);
+            const std::optional<std::string> said = eventText(scene, before, click, false, kGerman);
             EXPECT_EQ(outcome.announcements,
                       said ? std::vector<std::string>{*said} : std::vector<std::string>{})
                 << at;

@@ -42,7 +42,7 @@ protected:
     }
 
     void show(Scene scene, FormWindow::WallClock wallClock = {}) {
-        m_window = std::make_unique<FormWindow>(std::move(scene), loadBurstPicture(),
+        m_window = std::make_unique<FormWindow>(std::move(scene), loadBurstPicture(), kGerman,
                                                 std::move(wallClock));
         m_window->show();
         m_window->button(ButtonId::Command1)->setFocus();
@@ -276,8 +276,8 @@ TEST_F(FormWindowTest, AKeyHeldDownActsOnceAndOneWithCtrlAltOrMetaNotAtAll) {
 // would lag), never a timer of its own per tick, and not at all while paused.
 TEST_F(FormWindowTest, TheWakeUpTimerWaitsForTheNextTickOnly) {
     std::int64_t now = 5000;
-    m_window =
-        std::make_unique<FormWindow>(makeScene(), loadBurstPicture(), [&now] { return now; });
+    m_window = std::make_unique<FormWindow>(makeScene(), loadBurstPicture(), kGerman,
+                                            [&now] { return now; });
     m_window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
 
@@ -308,7 +308,7 @@ TEST_F(FormWindowTest, TheWakeUpTimerWaitsForTheNextTickOnly) {
 TEST(FormWindowLanguageTest, StartsInTheLanguageGivenAndLTurnsItWhileTheRunGoesOn) {
     registerSceneFonts();
     const Language english = Language::named("en").value();
-    FormWindow window(makeScene(), loadBurstPicture(), {}, nullptr, english);
+    FormWindow window(makeScene(), loadBurstPicture(), english);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QPushButton* start = window.button(ButtonId::Command1);
@@ -338,8 +338,8 @@ TEST_F(FormWindowTest, ReducedMotionKeepsTheBurstLight) {
     QImage picture[2];
     for (const bool calm : {false, true}) {
         std::int64_t now = 0;
-        m_window =
-            std::make_unique<FormWindow>(makeScene(), loadBurstPicture(), [&now] { return now; });
+        m_window = std::make_unique<FormWindow>(makeScene(), loadBurstPicture(), kGerman,
+                                                [&now] { return now; });
         m_window->setReducedMotion(calm);
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));

@@ -24,7 +24,7 @@ class FullScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         registerSceneFonts();
-        m_window = std::make_unique<FormWindow>(makeScene(), loadBurstPicture());
+        m_window = std::make_unique<FormWindow>(makeScene(), loadBurstPicture(), kGerman);
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
         m_window->button(ButtonId::Command1)->setFocus();

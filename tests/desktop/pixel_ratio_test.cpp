@@ -26,8 +26,8 @@ class PixelRatioTwo : public ::testing::Test {
 protected:
     void SetUp() override {
         registerSceneFonts();
-        m_window =
-            std::make_unique<FormWindow>(makeScene(), loadBurstPicture(), [this] { return m_now; });
+        m_window = std::make_unique<FormWindow>(makeScene(), loadBurstPicture(), kGerman,
+                                                [this] { return m_now; });
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
         ASSERT_EQ(m_window->devicePixelRatioF(), 2.0);

@@ -151,7 +151,7 @@ public:
 // Every caption the scene shows in that language, at every font and in every rectangle the
 // handlers give it: the scene table's, a whole run tick by tick, and the next Start; and the
 // status line at its longest.
-std::vector<Fit> sceneCaptions(Language language = kGerman) {
+std::vector<Fit> sceneCaptions(Language language) {
     Scene scene = makeScene();
     NoPlatform platform;
     Animation animation(scene, platform);
@@ -296,7 +296,7 @@ TEST(PseudoLanguage, ShowsWhichBoxesATranslation40PercentLongerWouldOverflow) {
     const SceneTextMetrics metrics;
     std::ostringstream report;
     int overflowing = 0;
-    for (const Fit& f : sceneCaptions()) {
+    for (const Fit& f : sceneCaptions(kGerman)) {
         // Numbers and element symbols read alike in every language.
         if (f.caption.size() <= 3 || std::ranges::all_of(f.caption, [](char c) {
                 return std::isdigit(static_cast<unsigned char>(c)) != 0;

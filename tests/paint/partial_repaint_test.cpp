@@ -56,7 +56,7 @@ TEST_P(PartialRepaint, EqualsAWholeRepaintAtEveryEventOfARun) {
     const double ratio = GetParam();
     const DeviceScale scale = DeviceScale::ofPixelRatio(ratio);
     const PixelRect device{0, 0, int(994 * ratio), int(760 * ratio)};
-    Session session(makeScene(), m_painter.metrics());
+    Session session(makeScene(), m_painter.metrics(), kGerman);
     QImage shown = blank();
     paint(shown, session.steps(), session.takeDamage(scale, device));
 

@@ -76,7 +76,7 @@ void pressEveryKey(const TextMetrics& metrics, std::set<std::string>& shown) {
     for (std::size_t length = 1; length <= kKeySequence; ++length) {
         sequence.assign(length, 0);
         for (;;) {
-            Session session(makeScene(), metrics);
+            Session session(makeScene(), metrics, kGerman);
             std::int64_t ms = 0;
             collect(session, session.click(ButtonId::Command1, ms), shown);
             for (const std::size_t key : sequence) {

@@ -213,7 +213,7 @@ int main(int argc, char** argv) {
     // the time is virtual.
     VirtualTime time;
     const std::unique_ptr<FormWindow> window =
-        u235::startWindow(u235::makeScene(), [&time] { return time.now(); });
+        u235::startWindow(u235::makeScene(), u235::kGerman, [&time] { return time.now(); });
     if (!window) {
         return 1;
     }

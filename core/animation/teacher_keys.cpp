@@ -1,0 +1,59 @@
+#include "animation/teacher_keys.h"
+
+#include <array>
+
+namespace u235 {
+
+namespace {
+
+char lowerCase(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The same key: a one-letter name in either case.
+bool sameKey(std::string_view binding, std::string_view pressed) {
+    if (binding.size() == 1 && pressed.size() == 1) {
+        return lowerCase(binding[0]) == lowerCase(pressed[0]);
+    }
+    return binding == pressed;
+}
+
+}  // namespace
+
+std::span<const KeyBinding> teacherKeys() {
+    static constexpr std::array<KeyBinding, 9> kBindings{{
+        {"p", Playback::TogglePause, "P"},
+        {"k", Playback::TogglePause, "K"},
+        {"ArrowRight", Playback::Step, "→"},
+        {"PageDown", Playback::Step, "Bild ab"},
+        {"-", Playback::Slower, "-"},
+        {"+", Playback::Faster, "+"},
+        {"f", Playback::ToggleFullScreen, "F"},
+        {"Escape", Playback::LeaveFullScreen, "Esc"},
+        {"l", Playback::NextLanguage, "L"},
+    }};
+    return kBindings;
+}
+
+std::string_view keyLabel(Playback playback) {
+    for (const KeyBinding& b : teacherKeys()) {
+        if (b.playback == playback) {
+            return b.label;
+        }
+    }
+    return {};
+}
+
+std::optional<Playback> playbackForKey(const KeyPress& key) {
+    if (key.command) {
+        return std::nullopt;
+    }
+    for (const KeyBinding& b : teacherKeys()) {
+        if (sameKey(b.key, key.key)) {
+            return b.playback;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace u235
