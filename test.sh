@@ -8,9 +8,14 @@ cd "$(dirname "$0")"
 u235_install "${u235_packages_build[@]}" "${u235_packages_test[@]}" "${u235_packages_web[@]}" \
     "${u235_packages_web_test[@]}" "${u235_packages_release[@]}"
 u235_install_npm
+# Most tests spend their time waiting on real time (the animation's, the browsers', the X
+# servers') and use a fraction of a processor: twice as many tests as processors keep the machine
+# busy. The two that keep every processor busy themselves, clang_tidy and release_reproducible,
+# take turns (tests/lint/CMakeLists.txt).
+jobs=$((2 * $(nproc)))
 cmake --preset release >/dev/null
 cmake --build --preset release -j"$(nproc)"
-ctest --preset release -j"$(nproc)"
+ctest --preset release -j"$jobs"
 
 # The benchmarks are run by hand and need no sanitizer build. The debug test preset turns off
 # ASan's interception of __tls_get_addr: with glibc 2.36, GCC 12's sanitizer records a bogus
@@ -20,4 +25,4 @@ ctest --preset release -j"$(nproc)"
 # a heap block reachable from the thread's static TLS; no leak is hidden.
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j"$(nproc)"
-ctest --preset debug -j"$(nproc)"
+ctest --preset debug -j"$jobs"
