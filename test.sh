@@ -8,9 +8,11 @@ cd "$(dirname "$0")"
 u235_install "${u235_packages_build[@]}" "${u235_packages_test[@]}" "${u235_packages_web[@]}" \
     "${u235_packages_web_test[@]}" "${u235_packages_release[@]}"
 u235_install_npm
-cmake --preset release >/dev/null
-cmake --build --preset release -j"$(nproc)"
-ctest --preset release -j"$(nproc)"
+# Most tests spend their time waiting on real time (the animation's, the browsers', the X
+# servers') and use a fraction of a processor: twice as many tests as processors keep the machine
+# busy. The two that keep every processor busy themselves, clang_tidy and release_reproducible,
+# take turns (tests/lint/CMakeLists.txt).
+jobs=$((2 * $(nproc)))
 
 # The benchmarks are run by hand and need no sanitizer build. The debug test preset turns off
 # ASan's interception of __tls_get_addr: with glibc 2.36, GCC 12's sanitizer records a bogus
@@ -18,6 +20,27 @@ ctest --preset release -j"$(nproc)"
 # (which library that is depends on what else the machine has installed). Without the
 # interception LeakSanitizer still scans dynamic TLS, through glibc's own thread vector, which is
 # a heap block reachable from the thread's static TLS; no leak is hidden.
+cmake --preset release >/dev/null
 cmake --preset debug >/dev/null
-cmake --build --preset debug -j"$(nproc)"
-ctest --preset debug -j"$(nproc)"
+
+# The debug build is made beside the release build and its tests, at the lowest priority (nice
+# 19): they get the processors whenever they want them, the debug build the time they leave (the
+# downloads of npm, the links, the tests waiting on real time). It runs in a process group of its
+# own (set -m), which is stopped should this script end first; its output goes to
+# build/debug/build.log and shows if it fails.
+set -m
+nice -n 19 cmake --build --preset debug -j"$(nproc)" >build/debug/build.log 2>&1 &
+debug_build=$!
+set +m
+trap 'kill -- -"$debug_build" 2>/dev/null || true' EXIT
+
+cmake --build --preset release -j"$(nproc)"
+ctest --preset release -j"$jobs"
+
+if ! wait "$debug_build"; then
+    cat build/debug/build.log
+    echo "test.sh: the debug build failed (its output above, also in build/debug/build.log)" >&2
+    exit 1
+fi
+trap - EXIT
+ctest --preset debug -j"$jobs"

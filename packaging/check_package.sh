@@ -49,13 +49,30 @@ if [ "$mode" = reproducible ]; then
     while IFS= read -r -d '' file; do
         [ -e "$source/$file" ] && files+=("$file")
     done < <(git -C "$source" ls-files -z --cached --others --exclude-standard)
-    for copy in "$work/a/u235" "$work/b/elsewhere/u235-copy"; do
+    # The two releases are built side by side: each has steps that keep one core busy at most
+    # (configuring, linking, the page's optimiser), which the other's compiling fills.
+    copies=("$work/a/u235" "$work/b/elsewhere/u235-copy")
+    builds=()
+    for copy in "${copies[@]}"; do
         mkdir -p "$copy"
         tar -C "$source" -cf - -- "${files[@]}" | tar -C "$copy" -xf -
-        "$copy/packaging/release.sh" "$copy/dist" "$copy/build/dist" >"$copy.log" 2>&1 ||
-            fail "the release in $copy failed:"$'\n'"$(tail -n 40 "$copy.log")"
-        echo "ok   a release built in $copy"
+        "$copy/packaging/release.sh" "$copy/dist" "$copy/build/dist" >"$copy.log" 2>&1 &
+        builds+=($!)
     done
+    # Both are waited for, so that neither outlives a failure of the other.
+    failed=()
+    for i in "${!copies[@]}"; do
+        if wait "${builds[i]}"; then
+            echo "ok   a release built in ${copies[i]}"
+        else
+            failed+=("${copies[i]}")
+        fi
+    done
+    for copy in "${failed[@]}"; do
+        echo "the release in $copy failed:"
+        tail -n 40 "$copy.log"
+    done
+    [ ${#failed[@]} -eq 0 ] || fail "a release failed: ${failed[*]}"
     first=$work/a/u235/dist second=$work/b/elsewhere/u235-copy/dist
     (cd "$first" && ls) >"$work/first" && (cd "$second" && ls) >"$work/second"
     diff -u "$work/first" "$work/second" || fail "the two releases hold different files"

@@ -61,6 +61,24 @@ int centreY(const g::Box& b) {
     return static_cast<int>(b.y + b.h / 2);
 }
 
+// Waits for the program's end: it must leave by itself, with `status`. `what` names what should
+// have ended it.
+::testing::AssertionResult endsWithStatus(Process& program, int status, const std::string& what) {
+    const auto exit = program.waitFor(kStateTimeout);
+    if (!exit) {
+        return ::testing::AssertionFailure() << what << " did not end the program";
+    }
+    if (!exit->exited) {
+        return ::testing::AssertionFailure()
+               << what << ": the program was ended by signal " << exit->code;
+    }
+    if (exit->code != status) {
+        return ::testing::AssertionFailure()
+               << what << ": the program ended with status " << exit->code << ", not " << status;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // One pixel that tells whether the compound nucleus (pure red) is shown; dark red before.
 const g::Point kNucleusProbe = g::inside(g::kNucleusCaptured, 90, 0.6);
 // One pixel of background away from everything: magenta during the flash.
@@ -83,6 +101,10 @@ protected:
 
     void clickStart() { app().click(centreX(g::kCommand1), centreY(g::kCommand1)); }
     void clickEnde() { app().click(centreX(g::kCommand2), centreY(g::kCommand2)); }
+    /// Waits for the program to leave by itself with status 0, after `what`.
+    ::testing::AssertionResult endsWithStatusZero(const std::string& what) {
+        return endsWithStatus(app().process(), 0, what);
+    }
 
     /// Waits until the window shows the scene; the snapshot that showed it is in *shown.
     ::testing::AssertionResult shows(SceneFn scene, const char* name, Image* shown = nullptr,
@@ -412,10 +434,7 @@ TEST_F(U235Window, PlaysAWholeRunAndEndeEndsTheProgram) {
     EXPECT_EQ(difference(app().snapshot(), closing), "") << "the closing scene changed";
 
     clickEnde();
-    const auto exit = app().waitForExit(kStateTimeout);
-    ASSERT_TRUE(exit) << "Ende did not end the program";
-    EXPECT_TRUE(exit->exited);
-    EXPECT_EQ(exit->code, 0);
+    EXPECT_TRUE(endsWithStatusZero("Ende"));
 }
 
 TEST_F(U235Window, EndeDoesNothingBeforeTheFirstStartAndEndsAnyPhaseAfter) {
@@ -426,10 +445,7 @@ TEST_F(U235Window, EndeDoesNothingBeforeTheFirstStartAndEndsAnyPhaseAfter) {
     ASSERT_TRUE(shows(startedScene, "the started run"));
     EXPECT_FALSE(app().process().poll());
     clickEnde();
-    const auto exit = app().waitForExit(kStateTimeout);
-    ASSERT_TRUE(exit) << "Ende did not end the program";
-    EXPECT_TRUE(exit->exited);
-    EXPECT_EQ(exit->code, 0);
+    EXPECT_TRUE(endsWithStatusZero("Ende"));
 }
 
 // "Nochmal" in every state of the animation starts a new run at once.
@@ -600,10 +616,7 @@ TEST_P(Keyboard, DrivesTheButtonsWithTabSpaceAndEnter) {
     ASSERT_TRUE(neutronBack(centre - 20)) << "Tab did not come round to Nochmal";
 
     app().keys({"Tab", GetParam()});
-    const auto exit = app().waitForExit(kStateTimeout);
-    ASSERT_TRUE(exit) << GetParam() << " on Ende did not end the program";
-    EXPECT_TRUE(exit->exited);
-    EXPECT_EQ(exit->code, 0);
+    EXPECT_TRUE(endsWithStatusZero(std::string(GetParam()) + " on Ende"));
 }
 
 INSTANTIATE_TEST_SUITE_P(EndeBy, Keyboard, ::testing::Values("space", "Return"),
@@ -621,10 +634,7 @@ TEST_P(Close, ClosingTheWindowEndsTheProgramWithStatusZero) {
         ASSERT_TRUE(shows(capturedScene, "the capture"));
     }
     ASSERT_TRUE(app().x().requestClose(app().window()));
-    const auto exit = app().waitForExit(kStateTimeout);
-    ASSERT_TRUE(exit) << "closing did not end the program";
-    EXPECT_TRUE(exit->exited);
-    EXPECT_EQ(exit->code, 0);
+    EXPECT_TRUE(endsWithStatusZero("closing the window"));
 }
 
 INSTANTIATE_TEST_SUITE_P(InState, Close, ::testing::Values(State::Idle, State::Phase2),
@@ -655,10 +665,7 @@ TEST_F(U235Window, StaysResponsiveThroughAClickStorm) {
     ASSERT_TRUE(shows(capturedScene, "the capture"));
     ASSERT_TRUE(shows(closingScene, "the closing scene"));
     clickEnde();
-    const auto exit = app().waitForExit(kStateTimeout);
-    ASSERT_TRUE(exit) << "Ende did not end the program";
-    EXPECT_TRUE(exit->exited);
-    EXPECT_EQ(exit->code, 0);
+    EXPECT_TRUE(endsWithStatusZero("Ende"));
 }
 
 // The fatal run-time error, raised on purpose by a build that lacks the arrow's Line2: the
@@ -670,10 +677,7 @@ TEST(FatalError, OnTheOffscreenPlatformItIsReportedOnStderrAndEndsWithStatusOne)
     env.set["XDG_RUNTIME_DIR"] = dir.path();
     env.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
     Process program({U235_FAULT_EXECUTABLE}, env, dir.path() + "/output.txt");
-    const auto exit = program.waitFor(kStateTimeout);
-    ASSERT_TRUE(exit) << "the program hangs";
-    EXPECT_TRUE(exit->exited);
-    EXPECT_EQ(exit->code, 1);
+    EXPECT_TRUE(endsWithStatus(program, 1, "the fatal error"));
     const std::string output = readFile(dir.path() + "/output.txt");
     EXPECT_NE(output.find("u235: Laufzeitfehler"), std::string::npos) << output;
     EXPECT_NE(output.find("Line2"), std::string::npos) << output;
@@ -689,10 +693,7 @@ TEST(FatalError, OnADesktopItShowsTheReportAndEndsWithStatusOneAfterOk) {
     EXPECT_FALSE(app.process().poll());
     app.xdotool({"windowfocus", "--sync", std::to_string(*box)});
     app.keys({"Return"});
-    const auto exit = app.waitForExit(kStateTimeout);
-    ASSERT_TRUE(exit) << "the program hangs after OK";
-    EXPECT_TRUE(exit->exited);
-    EXPECT_EQ(exit->code, 1);
+    EXPECT_TRUE(endsWithStatus(app.process(), 1, "OK on the report"));
 }
 
 // The window speaks the first of the desktop's languages that it has, German when it has none of
@@ -771,10 +772,7 @@ TEST_P(CommandLine, AnswersWithoutAWindow) {
     std::vector<std::string> command{U235_EXECUTABLE};
     command.insert(command.end(), GetParam().options.begin(), GetParam().options.end());
     Process program(command, env, dir.path() + "/output.txt");
-    const auto exit = program.waitFor(kStateTimeout);
-    ASSERT_TRUE(exit) << "the program hangs";
-    EXPECT_TRUE(exit->exited);
-    EXPECT_EQ(exit->code, GetParam().status);
+    EXPECT_TRUE(endsWithStatus(program, GetParam().status, GetParam().name));
     const std::string output = readFile(dir.path() + "/output.txt");
     std::size_t at = 0;
     for (const std::string& part : GetParam().says) {
@@ -815,10 +813,7 @@ TEST_P(NoDisplay, SaysSoInOneLineAndEndsWithStatusOne) {
         env.set["DISPLAY"] = ":32767";
     }
     Process program({U235_EXECUTABLE}, env, dir.path() + "/output.txt");
-    const auto exit = program.waitFor(kStateTimeout);
-    ASSERT_TRUE(exit) << "the program hangs";
-    EXPECT_TRUE(exit->exited) << "ended by signal " << exit->code;
-    EXPECT_EQ(exit->code, 1);
+    EXPECT_TRUE(endsWithStatus(program, 1, "no display"));
     const std::string output = readFile(dir.path() + "/output.txt");
     ASSERT_FALSE(output.empty());
     EXPECT_EQ(output.find('\n'), output.size() - 1) << "more than one line:\n" << output;

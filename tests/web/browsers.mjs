@@ -10,7 +10,7 @@ import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 import puppeteer from 'puppeteer-core';
 
-import { kHeight, kPatience, kWidth } from './support.mjs';
+import { closingAfter, kHeight, kPatience, kWidth } from './support.mjs';
 import { launchWebKit } from './webkit.mjs';
 
 // Polls `predicate` (run in the page or frame) until it holds.
@@ -158,8 +158,9 @@ export const engines = {
 };
 
 /// Starts one browser of each engine the program names before its tests, and closes them after.
-/// Returns open(engine, url, options): a Tab on `url` in a context of its own, at the designed
-/// size unless told otherwise; close it with tab.close().
+/// Returns withTab(engine, url, [options,] body): runs `body` with a Tab on `url` in a context of
+/// its own, at the designed size unless told otherwise, and closes the tab after it, whether
+/// `body` passed or failed.
 export function useEngines(...used) {
   const browsers = new Map();
   before(async () => {
@@ -172,8 +173,12 @@ export function useEngines(...used) {
       await browser.close();
     }
   });
-  return (engine, url, { width = kWidth, height = kHeight } = {}) =>
-    engine.open(browsers.get(engine), url, { width, height });
+  return async (engine, url, ...rest) => {
+    const body = rest.pop();
+    const { width = kWidth, height = kHeight } = rest[0] ?? {};
+    const tab = await engine.open(browsers.get(engine), url, { width, height });
+    return closingAfter(tab, () => tab.close(), body);
+  };
 }
 
 /// Waits until the page in `tab` has painted its first scene.

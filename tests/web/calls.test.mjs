@@ -5,7 +5,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { faultPageFile, openPage, useBrowser, waitFor } from './support.mjs';
+import { faultPageFile, useBrowser, waitFor, withPage } from './support.mjs';
 
 useBrowser();
 
@@ -73,37 +73,33 @@ async function callsOf(page) {
 test('every call of the core reaches its part of the page with fields by name, each read', async () => {
   // A whole run with a pause (the status line), full screen and Ende, and a run that meets the
   // fatal error.
-  const { page, context } = await openPage({ clock: true, init: watchCalls });
-  const fault = await openPage({ file: faultPageFile, init: watchCalls });
-  try {
-    await page.click('#Command1');
-    await page.clock.runFor(3000);
-    await page.keyboard.press('p');
-    await page.clock.runFor(100);
-    await page.keyboard.press('p');
-    // F fills the screen and F again leaves it.
-    await page.keyboard.press('f');
-    await page.clock.runFor(100);
-    await page.keyboard.press('f');
-    await page.clock.runFor(12000);
-    await page.click('#Command2');
-    await waitFor(page, () => !document.getElementById('ended').hidden);
-    await fault.page.click('#Command1');
-    await waitFor(fault.page, () => document.getElementById('fatal').open);
+  await withPage({ clock: true, init: watchCalls }, ({ page }) =>
+    withPage({ file: faultPageFile, init: watchCalls }, async (fault) => {
+      await page.click('#Command1');
+      await page.clock.runFor(3000);
+      await page.keyboard.press('p');
+      await page.clock.runFor(100);
+      await page.keyboard.press('p');
+      // F fills the screen and F again leaves it.
+      await page.keyboard.press('f');
+      await page.clock.runFor(100);
+      await page.keyboard.press('f');
+      await page.clock.runFor(12000);
+      await page.click('#Command2');
+      await waitFor(page, () => !document.getElementById('ended').hidden);
+      await fault.page.click('#Command1');
+      await waitFor(fault.page, () => document.getElementById('fatal').open);
 
-    const run = await callsOf(page);
-    const failed = await callsOf(fault.page);
-    assert.deepEqual([...new Set([...run.faults, ...failed.faults])], []);
-    // Each method of each part was called, and read every field it was sent.
-    const made = new Set([...Object.keys(run.made), ...Object.keys(failed.made)]);
-    assert.deepEqual([...made].sort(), run.methods);
-    for (const { made: byCall } of [run, failed]) {
-      for (const [key, { sent, read }] of Object.entries(byCall)) {
-        assert.deepEqual(read, sent, `${key} reads every field the core sends`);
+      const run = await callsOf(page);
+      const failed = await callsOf(fault.page);
+      assert.deepEqual([...new Set([...run.faults, ...failed.faults])], []);
+      // Each method of each part was called, and read every field it was sent.
+      const made = new Set([...Object.keys(run.made), ...Object.keys(failed.made)]);
+      assert.deepEqual([...made].sort(), run.methods);
+      for (const { made: byCall } of [run, failed]) {
+        for (const [key, { sent, read }] of Object.entries(byCall)) {
+          assert.deepEqual(read, sent, `${key} reads every field the core sends`);
+        }
       }
-    }
-  } finally {
-    await context.close();
-    await fault.context.close();
-  }
+    }));
 });

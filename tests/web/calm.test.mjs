@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 
-import { openPage, pageFile, recordColours, useBrowser, waitFor } from './support.mjs';
+import { pageFile, recordColours, useBrowser, waitFor, withPage } from './support.mjs';
 
 useBrowser();
 
@@ -32,8 +32,7 @@ const kCases = [
 
 for (const { name, reduce } of kCases) {
   test(name, async () => {
-    const { page, context } = await openPage({ clock: true });
-    try {
+    await withPage({ clock: true }, async ({ page }) => {
       const record = await recordColours(page, { corner: kCorner });
       await page.click('#Command1');
       await page.clock.runFor(1000);
@@ -61,9 +60,7 @@ for (const { name, reduce } of kCases) {
       }
       assert.doesNotMatch(said.summary, /magenta/);
       assert.doesNotMatch(said.event, /magenta/);
-    } finally {
-      await context.close();
-    }
+    });
   });
 }
 
@@ -81,8 +78,7 @@ async function pressAndLook(page, key) {
 
 test('F fills the screen with the page and returns; the browser leaving it is followed',
      async () => {
-  const { page, context } = await openPage();
-  try {
+  await withPage(async ({ page }) => {
     assert.deepEqual(await pressAndLook(page, 'f'), { kept: true, full: true });
     await waitFor(page, () => document.fullscreenElement === document.documentElement);
     assert.deepEqual(await pressAndLook(page, 'F'), { kept: true, full: false });
@@ -93,9 +89,7 @@ test('F fills the screen with the page and returns; the browser leaving it is fo
     await waitFor(page, () => document.fullscreenElement === null);
     assert.deepEqual(await pressAndLook(page, 'Escape'), { kept: false, full: false });
     assert.deepEqual(await pressAndLook(page, 'f'), { kept: true, full: true });
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 // A host page with the page in a frame from another origin (a learning platform's), which
@@ -124,10 +118,10 @@ for (const { allow, fills } of [{ allow: '', fills: false },
                                 { allow: 'allow="fullscreen"', fills: true },
                                 { allow: 'allowfullscreen', fills: true }]) {
   test(`in a frame ${allow || 'without allowing full screen'}, F ${fills ? 'fills the screen' :
-    'does nothing'}`, async () => {
+    'does nothing'}`, async (t) => {
     const host = await framed(allow);
-    const { page, context } = await openPage({ url: host.url, scene: false });
-    try {
+    t.after(host.done);
+    await withPage({ url: host.url, scene: false }, async ({ page }) => {
       const frame = page.frames().find((f) => f.url().endsWith('u235.html'));
       await frame.waitForSelector('#scene[data-painted]', { state: 'attached' });
       await frame.click('#Command1');
@@ -143,9 +137,6 @@ for (const { allow, fills } of [{ allow: '', fills: false },
       assert.deepEqual(await frame.evaluate(() => ({
         kept: window.u235Kept, full: document.fullscreenElement !== null })),
                        { kept: fills, full: fills });
-    } finally {
-      await context.close();
-      host.done();
-    }
+    });
   });
 }

@@ -5,8 +5,8 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
 import {
-  accessibleNodes, assertColour, faultPageFile, kHeight, kWidth, openPage, sceneColour,
-  screenColour, shown, useBrowser, waitFor,
+  accessibleNodes, assertColour, faultPageFile, kHeight, kWidth, sceneColour,
+  screenColour, shown, useBrowser, waitFor, withPage,
 } from './support.mjs';
 
 useBrowser();
@@ -15,8 +15,7 @@ const focused = (page) => page.evaluate(() => document.activeElement?.id ?? '');
 const captured = () => document.getElementById('Label2').textContent === '236';
 
 test('the keyboard presses the focused button and Tab moves between the enabled ones', async () => {
-  const { page, context } = await openPage();
-  try {
+  await withPage(async ({ page }) => {
     assert.equal(await focused(page), 'Command1', 'Start has the focus after loading');
     assert.equal(await page.evaluate(() => {
       const style = getComputedStyle(document.getElementById('Command1'));
@@ -42,16 +41,13 @@ test('the keyboard presses the focused button and Tab moves between the enabled 
     await page.keyboard.press('Tab');
     await page.keyboard.press('Enter');
     await waitFor(page, () => !document.getElementById('ended').hidden);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 // Enter held on a button presses it once, as on the desktop: held on Start, it must not go on to
 // press the Nochmal that Start became and start the run over and over.
 test('Enter held down on a button presses it once', async () => {
-  const { page, context } = await openPage({ clock: true });
-  try {
+  await withPage({ clock: true }, async ({ page }) => {
     await page.keyboard.down('Enter');
     await page.clock.runFor(3500);
     assert.equal((await shown(page)).texts.Label2, '236', 'Start ran to the capture');
@@ -64,15 +60,12 @@ test('Enter held down on a button presses it once', async () => {
     assert.equal((await shown(page)).texts.Label2, '236', 'Nochmal was not pressed');
     await page.keyboard.press('Enter');
     assert.equal((await shown(page)).texts.Label2, '235', 'Enter pressed again is Nochmal');
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('screen readers find the heading, the summary, the texts, the names and the buttons in order',
      async () => {
-  const { page, context } = await openPage();
-  try {
+  await withPage(async ({ page }) => {
     const title = 'Der Prozess der Nuklitrese durch Neutroneneinfang von Uran-235';
     const phase1 = 'Ein langsames ("thermisches") Neutron prallt auf einen Uran-235 Kern und wird ' +
                    'dort eingefangen.';
@@ -101,9 +94,7 @@ test('screen readers find the heading, the summary, the texts, the names and the
                  'the text of phase 2 is read in its place in the tab order');
     assert.deepEqual(afterCapture.slice(3),
                      ['Uran-236: Massenzahl 236, Ordnungszahl 92', 'Nochmal', 'Ende']);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 // The nucleus's centre and Start's rectangle from the scene table, in CSS pixels at scale 1.
@@ -117,8 +108,7 @@ for (const { name, width, height, scale } of [
   { name: 'the designed size at a pixel ratio of 2', width: kWidth, height: kHeight, scale: 2 },
 ]) {
   test(`the scene is centred and scaled to fit ${name}`, async () => {
-    const { page, context } = await openPage({ width, height, scale });
-    try {
+    await withPage({ width, height, scale }, async ({ page }) => {
       const fit = Math.min(width / kWidth, height / kHeight);
       const left = (width - kWidth * fit) / 2;
       const top = (height - kHeight * fit) / 2;
@@ -139,9 +129,7 @@ for (const { name, width, height, scale } of [
                       kStart.height * fit]), `Start's place: ${JSON.stringify(start)}`);
       assertColour(await screenColour(page, left + kNucleus[0] * fit, top + kNucleus[1] * fit),
                    [192, 0, 0], 'the nucleus on the screen');
-    } finally {
-      await context.close();
-    }
+    });
   });
 }
 
@@ -151,8 +139,7 @@ for (const { name, width, height, scale } of [
 // Firefox: Chromium's emulation of it tells the page nothing.)
 test('resized at rest, the scene stands whole and sharp at its new size', async () => {
   const ratio = 2;
-  const { page, context } = await openPage({ scale: ratio });
-  try {
+  await withPage({ scale: ratio }, async ({ page }) => {
     for (const { name, width, height } of [
       { name: 'half the size', width: kWidth / 2, height: kHeight / 2 },
       { name: 'a wide window', width: 2000, height: 900 },
@@ -172,14 +159,11 @@ test('resized at rest, the scene stands whole and sharp at its new size', async 
       assertColour(await screenColour(page, left + kNucleus[0] * fit, kNucleus[1] * fit),
                    [192, 0, 0], `${name}: the nucleus on the screen`);
     }
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('a fatal run-time error is reported in German and nothing runs after it', async () => {
-  const { page, context } = await openPage({ file: faultPageFile });
-  try {
+  await withPage({ file: faultPageFile }, async ({ page }) => {
     const before = await sceneColour(page, 367, 5190);
     await page.click('#Command1');
     await waitFor(page, () => document.getElementById('fatal').open);
@@ -191,7 +175,5 @@ test('a fatal run-time error is reported in German and nothing runs after it', a
     assert.deepEqual(await sceneColour(page, 367, 5190), before, 'the neutron stays');
     await page.click('#fatal button');
     await waitFor(page, () => !document.getElementById('ended').hidden);
-  } finally {
-    await context.close();
-  }
+  });
 });

@@ -12,14 +12,16 @@ import {
   assertColour, kHeight, kWidth, pageFile, recordNeutron, sceneColour, shown, waitForColour,
 } from './support.mjs';
 
-const open = useEngines(engines.firefox, engines.webkit);
+const withTab = useEngines(engines.firefox, engines.webkit);
 const firefox = engines.firefox;
 const url = pathToFileURL(pageFile).href;
 
-async function openPage(engine) {
-  const tab = await open(engine, url);
-  await waitForScene(tab);
-  return tab;
+// Runs `body` with a tab on the page once it has painted its first scene.
+function withScene(engine, body) {
+  return withTab(engine, url, async (tab) => {
+    await waitForScene(tab);
+    return body(tab);
+  });
 }
 
 // Points of the scene in twips, from the scene table: inside the nucleus below its labels, a
@@ -34,8 +36,7 @@ const captured = () => document.getElementById('Label2').textContent === '236';
 for (const engine of [engines.firefox, engines.webkit]) {
   test(`${engine.name} plays the whole run: glide, capture, burst and the closing scene`,
        async () => {
-    const tab = await openPage(engine);
-    try {
+    await withScene(engine, async (tab) => {
       assertColour(await sceneColour(tab, ...kNucleus), [192, 0, 0], 'the nucleus before Start');
       const glide = await recordNeutron(tab);
       await tab.click('#Command1');
@@ -52,15 +53,12 @@ for (const engine of [engines.firefox, engines.webkit]) {
       assert.equal(state.texts.Label2, null, 'the nucleus has gone');
       await waitForColour(tab, ...kCorner, [255, 255, 255], 'the background after the flash');
       await waitForColour(tab, ...kUpperArrow, [0, 0, 0], 'the upper fragment\'s arrow');
-    } finally {
-      await tab.close();
-    }
+    });
   });
 
   test(`${engine.name}: P pauses with a status line, the arrow steps one tick, P resumes`,
        async () => {
-    const tab = await openPage(engine);
-    try {
+    await withScene(engine, async (tab) => {
       const neutron = await recordNeutron(tab);
       await tab.click('#Command1');
       // Paused once the neutron is on its way, and held where a frame after the pause shows it.
@@ -92,22 +90,17 @@ for (const engine of [engines.firefox, engines.webkit]) {
       await tab.press('p');
       await tab.waitFor(() => document.getElementById('status').hidden);
       await tab.waitFor(captured);
-    } finally {
-      await tab.close();
-    }
+    });
   });
 
   // Selected, the unseen copies of the texts would paint the selection's colour over the scene.
   test(`${engine.name}: Select All takes nothing of the scene`, async () => {
-    const tab = await openPage(engine);
-    try {
+    await withScene(engine, async (tab) => {
       assert.equal(await tab.evaluate(() => {
         document.execCommand('selectAll');
         return getSelection().toString().trim();
       }), '');
-    } finally {
-      await tab.close();
-    }
+    });
   });
 }
 
@@ -118,8 +111,7 @@ for (const { name, before, closes } of [
   { name: 'a tab that came from another page', before: 'about:blank', closes: false },
 ]) {
   test(`Firefox: Ende in ${name} ${closes ? 'closes it' : 'ends the program there'}`, async () => {
-    const tab = await open(firefox, before ?? url);
-    try {
+    await withTab(firefox, before ?? url, async (tab) => {
       if (before) {
         await tab.page.goto(url);
       }
@@ -141,9 +133,7 @@ for (const { name, before, closes } of [
       await tab.click('#restart');
       await waitForScene(tab);
       assert.deepEqual((await shown(tab)).command1, { caption: 'Start', enabled: true });
-    } finally {
-      await tab.close();
-    }
+    });
   });
 }
 
@@ -153,8 +143,7 @@ for (const { name, before, closes } of [
 // changes tells the page nothing, so this is tried here.
 test('Firefox: zoomed or moved to a screen of another pixel ratio at rest, the scene is sharp',
      async () => {
-  const tab = await openPage(firefox);
-  try {
+  await withScene(firefox, async (tab) => {
     for (const { name, width, height, ratio } of [
       { name: 'zoomed to 200 %', width: kWidth / 2, height: kHeight / 2, ratio: 2 },
       { name: 'zoomed back to 100 %', width: kWidth, height: kHeight, ratio: 1 },
@@ -172,7 +161,5 @@ test('Firefox: zoomed or moved to a screen of another pixel ratio at rest, the s
       assertColour(await sceneColour(tab, ...kCorner), [255, 255, 255],
                    `${name}: the background`);
     }
-  } finally {
-    await tab.close();
-  }
+  });
 });

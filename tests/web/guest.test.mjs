@@ -14,7 +14,7 @@ import { pathToFileURL } from 'node:url';
 import { engines, useEngines, waitForScene } from './browsers.mjs';
 import { pageFile, shown } from './support.mjs';
 
-const open = useEngines(engines.chromium, engines.firefox, engines.webkit);
+const withTab = useEngines(engines.chromium, engines.firefox, engines.webkit);
 
 // An empty part of the scene near its lower left corner, in CSS pixels of the designed size
 // (200 and 11000 twips): nothing is ever drawn there.
@@ -27,8 +27,7 @@ const ended = () => !document.getElementById('ended').hidden;
 for (const engine of [engines.chromium, engines.firefox, engines.webkit]) {
   test(`${engine.name}: after a click on the scene, Tab reaches the buttons and Space and ` +
        'Enter press them', async () => {
-    const tab = await open(engine, pathToFileURL(pageFile).href);
-    try {
+    await withTab(engine, pathToFileURL(pageFile).href, async (tab) => {
       await waitForScene(tab);
       assert.equal(await focusedId(tab), 'Command1', 'a page of its own focuses Start at load');
       await tab.clickAt(...kEmpty);
@@ -45,9 +44,7 @@ for (const engine of [engines.chromium, engines.firefox, engines.webkit]) {
       await tab.waitFor(() => document.getElementById('Label2').textContent === '236');
       await tab.press('Enter');
       assert.equal((await shown(tab)).texts.Label2, '235', 'Enter on Nochmal starts over');
-    } finally {
-      await tab.close();
-    }
+    });
   });
 }
 
@@ -91,10 +88,10 @@ async function hostAndPage(origin) {
 for (const engine of [engines.chromium, engines.firefox]) {
   for (const origin of ['file', 'http']) {
     test(`${engine.name}, ${origin}: in a frame the page leaves its host alone until a click, ` +
-         'then the keyboard works and Ende ends it in its frame', async () => {
+         'then the keyboard works and Ende ends it in its frame', async (t) => {
       const { url, done } = await hostAndPage(origin);
-      const tab = await open(engine, url);
-      try {
+      t.after(done);
+      await withTab(engine, url, async (tab) => {
         const frame = tab.frame();
         // Out of view, a frame from another origin may not paint at all, but its buttons are
         // there once the core has started. A frame that took the focus would take it then.
@@ -129,10 +126,7 @@ for (const engine of [engines.chromium, engines.firefox]) {
         assert.equal(await tab.evaluate(() => location.href), url, 'the host stays');
         assert.equal(await tab.evaluate(() => document.querySelectorAll('iframe').length), 1);
         assert.equal((await tab.focusAndScroll()).scrollY, scrolled, 'the host did not scroll');
-      } finally {
-        await tab.close();
-        await done();
-      }
+      });
     });
   }
 }

@@ -5,7 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
 
-import { openPage, pageFile, recordNeutron, shown, useBrowser } from './support.mjs';
+import { pageFile, recordNeutron, shown, useBrowser, withPage } from './support.mjs';
 
 useBrowser();
 
@@ -44,12 +44,9 @@ test('the page speaks the browser\'s first language it has, unless the address s
     { locale: 'en-US', url: address('?lang=xx'), expected: kEnglish },
   ];
   for (const { locale, url, expected } of cases) {
-    const { page, context } = await openPage({ url, locale });
-    try {
+    await withPage({ url, locale }, async ({ page }) => {
       assert.deepEqual(await language(page), expected, `${locale} ${url}`);
-    } finally {
-      await context.close();
-    }
+    });
   }
 });
 
@@ -69,52 +66,45 @@ function listen() {
 const sameInEveryLanguage = (text) => text === null || !/\p{L}{3}/u.test(text);
 
 test('an English page shows and says every text of a whole run in English', async () => {
-  const opened = [];
-  try {
-    for (const locale of ['de-DE', 'en-US']) {
-      opened.push(await openPage({ clock: true, locale }));
-      await opened.at(-1).page.evaluate(listen);
-    }
-    const [german, english] = opened.map(({ page }) => page);
-    // The run's moments: the start, the capture, the burst, the flight, its end and long after.
-    let elapsed = 0;
-    for (const at of [0, 2900, 8900, 9500, 11200, 20000]) {
-      for (const page of [german, english]) {
-        if (at === 0) {
-          await page.click('#Command1');
+  await withPage({ clock: true, locale: 'de-DE' }, async ({ page: german }) => {
+    await german.evaluate(listen);
+    await withPage({ clock: true, locale: 'en-US' }, async ({ page: english }) => {
+      await english.evaluate(listen);
+      // The run's moments: the start, the capture, the burst, the flight, its end and long after.
+      let elapsed = 0;
+      for (const at of [0, 2900, 8900, 9500, 11200, 20000]) {
+        for (const page of [german, english]) {
+          if (at === 0) {
+            await page.click('#Command1');
+          }
+          await page.clock.runFor(at + 100 - elapsed);
         }
-        await page.clock.runFor(at + 100 - elapsed);
-      }
-      elapsed = at + 100;
-      const [de, en] = [await shown(german), await shown(english)];
-      assert.deepEqual(Object.keys(en.texts), Object.keys(de.texts));
-      for (const [id, text] of Object.entries(de.texts)) {
-        if (sameInEveryLanguage(text)) {
-          assert.equal(en.texts[id], text, `${id} at ${at} ms`);
-        } else {
-          assert.ok(en.texts[id] && en.texts[id] !== text, `${id} at ${at} ms: ${en.texts[id]}`);
+        elapsed = at + 100;
+        const [de, en] = [await shown(german), await shown(english)];
+        assert.deepEqual(Object.keys(en.texts), Object.keys(de.texts));
+        for (const [id, text] of Object.entries(de.texts)) {
+          if (sameInEveryLanguage(text)) {
+            assert.equal(en.texts[id], text, `${id} at ${at} ms`);
+          } else {
+            assert.ok(en.texts[id] && en.texts[id] !== text, `${id} at ${at} ms: ${en.texts[id]}`);
+          }
         }
+        assert.equal(en.command1.caption === de.command1.caption, de.command1.caption === 'Start');
+        assert.notEqual(en.command2.caption, de.command2.caption);
+        const [deNotes, enNotes] = [german, english].map((page) =>
+          page.evaluate(() => window.heardNotes.splice(0)));
+        const [heardDe, heardEn] = [await deNotes, await enNotes];
+        assert.equal(heardEn.length, heardDe.length, `notes at ${at} ms`);
+        heardEn.forEach((note, i) => assert.notEqual(note, heardDe[i], `note at ${at} ms`));
       }
-      assert.equal(en.command1.caption === de.command1.caption, de.command1.caption === 'Start');
-      assert.notEqual(en.command2.caption, de.command2.caption);
-      const [deNotes, enNotes] = [german, english].map((page) =>
-        page.evaluate(() => window.heardNotes.splice(0)));
-      const [heardDe, heardEn] = [await deNotes, await enNotes];
-      assert.equal(heardEn.length, heardDe.length, `notes at ${at} ms`);
-      heardEn.forEach((note, i) => assert.notEqual(note, heardDe[i], `note at ${at} ms`));
-    }
-    assert.equal((await shown(english)).command1.caption, 'Again');
-    assert.match((await shown(english)).texts.Label12, /Nuklitresen?/);
-  } finally {
-    for (const { context } of opened) {
-      await context.close();
-    }
-  }
+      assert.equal((await shown(english)).command1.caption, 'Again');
+      assert.match((await shown(english)).texts.Label12, /Nuklitresen?/);
+    });
+  });
 });
 
 test('L turns every text to English and back while the run goes on', async () => {
-  const { page, context } = await openPage({ clock: true, locale: 'de-DE' });
-  try {
+  await withPage({ clock: true, locale: 'de-DE' }, async ({ page }) => {
     await page.evaluate(listen);
     const neutron = await recordNeutron(page);
     await page.click('#Command1');
@@ -145,7 +135,5 @@ test('L turns every text to English and back while the run goes on', async () =>
     await page.waitForSelector('#ended:not([hidden])');
     assert.equal(await page.evaluate(() => document.querySelector('#ended p').textContent),
                  'The program has ended.');
-  } finally {
-    await context.close();
-  }
+  });
 });

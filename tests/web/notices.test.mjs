@@ -13,7 +13,7 @@ import { engines, useEngines, waitForScene } from './browsers.mjs';
 import { pageFile } from './support.mjs';
 
 const both = [engines.chromium, engines.firefox];
-const open = useEngines(...both);
+const withTab = useEngines(...both);
 
 // Serves the page, or a changed copy, from a server on this machine with the given headers;
 // every path it was asked for is kept in `asked`.
@@ -78,10 +78,10 @@ const kCases = [
 for (const engine of both) {
   for (const { name, headers, change = (html) => html, says } of kCases) {
     test(`${engine.name}: with ${name} the page says in German what went wrong and what helps`,
-         async () => {
+         async (t) => {
       const server = await serve(change(await readFile(pageFile, 'utf8')), headers);
-      const tab = await open(engine, server.url);
-      try {
+      t.after(server.close);
+      await withTab(engine, server.url, async (tab) => {
         if (says[0].source === kStill) {
           await tab.waitFor((heading) => document.body.innerText.includes(heading), kStill);
         }
@@ -93,18 +93,15 @@ for (const engine of both) {
         }
         assert.equal(await tab.evaluate(() => document.getElementById('scene')
           .hasAttribute('data-painted')), false, 'no scene');
-      } finally {
-        await tab.close();
-        server.close();
-      }
+      });
     });
   }
 
   test(`${engine.name}: served over http the page asks for nothing but itself, shows the ` +
-       'program\'s icon, and its loading notice goes with the first scene', async () => {
+       'program\'s icon, and its loading notice goes with the first scene', async (t) => {
     const server = await serve(await readFile(pageFile));
-    const tab = await open(engine, server.url);
-    try {
+    t.after(server.close);
+    await withTab(engine, server.url, async (tab) => {
       await waitForScene(tab);
       // A browser asks for the icon after the page has loaded, if it asks at all.
       await new Promise((resolve) => setTimeout(resolve, 1500));
@@ -112,10 +109,7 @@ for (const engine of both) {
       assert.match(await tab.evaluate(() => document.querySelector('link[rel=icon]')?.href ?? ''),
                    /^data:image\/png;base64,/);
       assert.doesNotMatch(await seenText(tab), /erscheint gleich hier/);
-    } finally {
-      await tab.close();
-      server.close();
-    }
+    });
   });
 
   // A phone upright shrinks the scene to 39 % of its size; a tablet upright, to 77 %.
@@ -126,8 +120,7 @@ for (const engine of both) {
   ]) {
     test(`${engine.name}: on ${name} the page ${hint ? 'asks' : 'does not ask'} to turn it`,
          async () => {
-      const tab = await open(engine, pathToFileURL(pageFile).href, { width, height });
-      try {
+      await withTab(engine, pathToFileURL(pageFile).href, { width, height }, async (tab) => {
         await waitForScene(tab);
         const shown = await tab.evaluate(() => {
           const box = (e) => {
@@ -146,9 +139,7 @@ for (const engine of both) {
                     `${JSON.stringify(scene)}`);
           assert.ok(box.bottom <= height, 'within the view');
         }
-      } finally {
-        await tab.close();
-      }
+      });
     });
   }
 }

@@ -11,7 +11,7 @@ import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 
 import {
-  openPage, picturesDir, referenceMoments, tileDifferences, useBrowser,
+  picturesDir, referenceMoments, tileDifferences, useBrowser, withPage,
 } from './support.mjs';
 
 useBrowser();
@@ -105,8 +105,7 @@ async function runTo(page, start, afterStartMs) {
 test('the page paints the desktop frames of the reference moments, tile by tile', async (t) => {
   const moments = await referenceMoments();
   assert.ok(moments.length > 0, 'moments.json lists the reference moments');
-  const { page, context } = await openPage({ clock: true, core: true });
-  try {
+  await withPage({ clock: true, core: true }, async ({ page, context }) => {
     const faults = [];
     let start = null;
     for (const { picture, afterStartMs, paused } of moments) {
@@ -148,7 +147,5 @@ test('the page paints the desktop frames of the reference moments, tile by tile'
     }
     assert.deepEqual(faults, [], 'tiles of 16 x 16 pixels (x, y from the top left) differ ' +
                                  'from the desktop frames by more than their budgets');
-  } finally {
-    await context.close();
-  }
+  });
 });

@@ -10,7 +10,9 @@ import os from 'node:os';
 import path from 'node:path';
 import { promisify } from 'node:util';
 
-import { kTwipsPerPixel, kWidth, openPage, picturesDir, useBrowser } from './support.mjs';
+import {
+  inBlankPage, kTwipsPerPixel, kWidth, picturesDir, useBrowser, withPage,
+} from './support.mjs';
 
 useBrowser();
 
@@ -92,33 +94,28 @@ async function desktopInkBox(context) {
   const buttons = [kNochmal, kEnde].map((r) => Object.fromEntries(
     Object.entries(r).map(([k, v]) => [k, v / kTwipsPerPixel])));
   const png = await readFile(path.join(picturesDir, 'closing.png'));
-  const page = await context.newPage();
-  try {
-    return await page.evaluate(async ([base64, besides]) => {
-      const image = new Image();
-      image.src = `data:image/png;base64,${base64}`;
-      await image.decode();
-      const canvas = document.createElement('canvas');
-      [canvas.width, canvas.height] = [image.width, image.height];
-      const c = canvas.getContext('2d');
-      c.drawImage(image, 0, 0);
-      const d = c.getImageData(0, 0, image.width, image.height).data;
-      const onButton = (x, y) => besides.some((r) => x >= r.left && x < r.left + r.width &&
-                                                     y >= r.top && y < r.top + r.height);
-      let [left, top, right] = [image.width, image.height, -1];
-      for (let i = 0; i < d.length; i += 4) {
-        const [x, y] = [(i / 4) % image.width, Math.floor(i / 4 / image.width)];
-        if (Math.min(d[i], d[i + 1], d[i + 2]) < 200 && !onButton(x, y)) {
-          left = Math.min(left, x);
-          top = Math.min(top, y);
-          right = Math.max(right, x);
-        }
+  return inBlankPage(context, async ([base64, besides]) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${base64}`;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    [canvas.width, canvas.height] = [image.width, image.height];
+    const c = canvas.getContext('2d');
+    c.drawImage(image, 0, 0);
+    const d = c.getImageData(0, 0, image.width, image.height).data;
+    const onButton = (x, y) => besides.some((r) => x >= r.left && x < r.left + r.width &&
+                                                   y >= r.top && y < r.top + r.height);
+    let [left, top, right] = [image.width, image.height, -1];
+    for (let i = 0; i < d.length; i += 4) {
+      const [x, y] = [(i / 4) % image.width, Math.floor(i / 4 / image.width)];
+      if (Math.min(d[i], d[i + 1], d[i + 2]) < 200 && !onButton(x, y)) {
+        left = Math.min(left, x);
+        top = Math.min(top, y);
+        right = Math.max(right, x);
       }
-      return { left, top, right };
-    }, [png.toString('base64'), buttons]);
-  } finally {
-    await page.close();
-  }
+    }
+    return { left, top, right };
+  }, [png.toString('base64'), buttons]);
 }
 
 // Along a shallow line (less steep than 45 degrees) from a to b, in dots of the picture, dot
@@ -154,8 +151,7 @@ function profile(picture, [x0, y0], [x1, y1], reach) {
 
 test('a print of the closing scene fills the page\'s width with every arrow solid and no ' +
      'focus frame', async () => {
-  const { page, context } = await openPage({ clock: true });
-  try {
+  await withPage({ clock: true }, async ({ page, context }) => {
     // Started from the keyboard, so that Nochmal shows its focus frame on the screen.
     await page.keyboard.press('Space');
     await page.clock.runFor(12000);
@@ -223,7 +219,5 @@ test('a print of the closing scene fills the page\'s width with every arrow soli
     } finally {
       await rm(folder, { recursive: true });
     }
-  } finally {
-    await context.close();
-  }
+  });
 });

@@ -5,7 +5,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { openPage, useBrowser } from './support.mjs';
+import { useBrowser, withPage } from './support.mjs';
 
 useBrowser();
 
@@ -69,8 +69,7 @@ function checkEveryRepaint() {
 
 for (const scale of [1, 2]) {
   test(`at pixel ratio ${scale}, every partial repaint of a run equals a whole one`, async (t) => {
-    const { page, context } = await openPage({ clock: true, core: true, scale });
-    try {
+    await withPage({ clock: true, core: true, scale }, async ({ page }) => {
       await page.evaluate(checkEveryRepaint);
       await page.click('#Command1');
       const start = await page.evaluate(() => performance.now() - window.u235Origin);
@@ -88,8 +87,6 @@ for (const scale of [1, 2]) {
         `y ${box.top}..${box.bottom - 1}`);
       assert.deepEqual(described, [], 'device pixels where the partial repaint differs from the ' +
                                       'whole one');
-    } finally {
-      await context.close();
-    }
+    });
   });
 }

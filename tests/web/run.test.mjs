@@ -8,8 +8,8 @@ import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 
 import {
-  assertColour, openPage, pageFile, recordColours, recordNeutron, sceneColour, shown, useBrowser,
-  waitFor, waitForColour,
+  assertColour, pageFile, recordColours, recordNeutron, sceneColour, shown, useBrowser,
+  waitFor, waitForColour, withPage,
 } from './support.mjs';
 
 useBrowser();
@@ -34,19 +34,16 @@ const kOrange = '255,192,128';
 const firstFrame = (seen, colour) => seen.find((s) => s.colour === colour)?.frame;
 
 test('the page loads from its file alone and asks the network for nothing', async () => {
-  const { page, context, url, requests, errors } = await openPage();
-  try {
+  await withPage(async ({ page, url, requests, errors }) => {
     const outside = requests.filter((r) => r !== url && !r.startsWith('data:'));
     assert.deepEqual(outside, []);
     assert.deepEqual(errors, []);
     assert.equal(await page.title(), 'Die Grundlagen des Zerfalls');
     assert.equal(await page.getAttribute('html', 'lang'), 'de');
-  } finally {
-    await context.close();
-  }
+  });
 });
 
-test('a plain web server serves the page, and Ende closes a window a script opened', async () => {
+test('a plain web server serves the page, and Ende closes a window a script opened', async (t) => {
   const html = await readFile(pageFile);
   const server = createServer((request, response) => {
     const found = request.url === '/u235.html' || request.url === '/links.html';
@@ -54,10 +51,11 @@ test('a plain web server serves the page, and Ende closes a window a script open
     response.end(request.url === '/u235.html' ? html : '<!DOCTYPE html><title>Links</title>');
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  t.after(() => server.close());
   const origin = `http://127.0.0.1:${server.address().port}`;
   const url = `${origin}/u235.html`;
-  const { page, context, requests, errors } = await openPage({ url: `${origin}/links.html`, scene: false });
-  try {
+  await withPage({ url: `${origin}/links.html`, scene: false },
+                 async ({ page, context, requests, errors }) => {
     // A page of links that opens the animation in a window of its own.
     const [opened] = await Promise.all([
       context.waitForEvent('page'),
@@ -76,15 +74,11 @@ test('a plain web server serves the page, and Ende closes a window a script open
       setTimeout(() => document.getElementById('Command2').click());
     });
     await closed;
-  } finally {
-    await context.close();
-    server.close();
-  }
+  });
 });
 
 test('Start plays the whole run in real time, and Nochmal at rest plays it again', async () => {
-  const { page, context } = await openPage();
-  try {
+  await withPage(async ({ page }) => {
     assertColour(await sceneColour(page, ...kNucleus), [192, 0, 0], 'the nucleus before Start');
     const glide = await recordNeutron(page);
     await page.click('#Command1');
@@ -126,15 +120,12 @@ test('Start plays the whole run in real time, and Nochmal at rest plays it again
     assert.equal(state.texts.Label2, '235');
     assert.match(state.texts.Label4, /^Ein langsames/);
     await waitFor(page, () => document.getElementById('Label2').textContent === '236');
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('frame by frame, the neutron glides, the window flashes and the fragments fly', async () => {
   // The fake clock gives every frame of the run, as a fast machine shows them.
-  const { page, context } = await openPage({ clock: true });
-  try {
+  await withPage({ clock: true }, async ({ page }) => {
     const record = await recordColours(page, {
       early: neutronAt(40), middle: neutronAt(80), late: neutronAt(120),
       corner: kCorner, fragment: kFragmentPath,
@@ -150,14 +141,11 @@ test('frame by frame, the neutron glides, the window flashes and the fragments f
     assert.deepEqual(seen.fragment.map((s) => s.colour),
                      [kWhite, kMagenta, kWhite, kOrange, kWhite, kBlack],
                      'the flash, the upper fragment passing, then its arrow');
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('Nochmal during the pause of phase 2 starts over before the burst', async () => {
-  const { page, context } = await openPage();
-  try {
+  await withPage(async ({ page }) => {
     await page.click('#Command1');
     await waitFor(page, () => document.getElementById('Label2').textContent === '236');
     const record = await recordColours(page, { corner: kCorner });
@@ -170,14 +158,11 @@ test('Nochmal during the pause of phase 2 starts over before the burst', async (
     await waitFor(page, () => document.getElementById('Label2').textContent === '236');
     const seen = await record.seen();
     assert.deepEqual(seen.corner.map((s) => s.colour), [kWhite]);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('Ende ends the program and offers to start it again', async () => {
-  const { page, context, url } = await openPage();
-  try {
+  await withPage(async ({ page, url }) => {
     await page.click('#Command1');
     await page.click('#Command2');
     await waitFor(page, () => !document.getElementById('ended').hidden);
@@ -197,14 +182,11 @@ test('Ende ends the program and offers to start it again', async () => {
     await page.click('#restart');
     await page.waitForSelector('#scene[data-painted]', { state: 'attached' });
     assert.deepEqual((await shown(page)).command1, { caption: 'Start', enabled: true });
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('a page that was away, as a hidden tab is, resumes the run where it stood', async () => {
-  const { page, context } = await openPage({ clock: true });
-  try {
+  await withPage({ clock: true }, async ({ page }) => {
     await page.click('#Command1');
     await page.clock.runFor(1000);
     // An hour passes with no frame and no timer, then the page runs again.
@@ -214,7 +196,5 @@ test('a page that was away, as a hidden tab is, resumes the run where it stood',
     // The rest of phase 1 still takes its ticks, every one of them: the capture comes.
     await page.clock.runFor(3000);
     assert.equal((await shown(page)).texts.Label2, '236');
-  } finally {
-    await context.close();
-  }
+  });
 });

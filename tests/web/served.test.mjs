@@ -17,7 +17,7 @@ import { fileURLToPath } from 'node:url';
 
 import { chromium } from 'playwright-core';
 
-import { kPatience, openPage, pageFile, shown, useBrowser, waitFor } from './support.mjs';
+import { kPatience, pageFile, shown, useBrowser, waitFor, withPage } from './support.mjs';
 
 useBrowser();
 
@@ -76,6 +76,13 @@ async function serveSite({ headers = {} } = {}) {
   };
 }
 
+// serveSite() for the test `t`, which takes the server down after it.
+async function servedForTest(t, settings) {
+  const site = await serveSite(settings);
+  t.after(site.close);
+  return site;
+}
+
 // A new version in the folder's place, as a rebuilt page would be: the page with a mark of its
 // own (read by shownVersion), and the service worker the build writes for the folder as it is now.
 const kRoot = '<html lang="de">';
@@ -123,10 +130,9 @@ async function cachesOnceActive(page, version) {
 }
 
 test('one visit keeps the page for use without network; a new version in the folder is shown ' +
-     'at the next load and kept from then on', async () => {
-  const site = await serveSite();
-  const { page, context, errors } = await openPage({ url: site.url });
-  try {
+     'at the next load and kept from then on', async (t) => {
+  const site = await servedForTest(t);
+  await withPage({ url: site.url }, async ({ page, context, errors }) => {
     const worker = await readFile(path.join(site.folder, 'service_worker.js'), 'utf8');
     const first = worker.match(/"version": "(\w+)"/)[1];
     assert.equal((await cachesOnceActive(page, first)).length, 1);
@@ -159,31 +165,27 @@ test('one visit keeps the page for use without network; a new version in the fol
     assert.equal(await shownVersion(page), 'neu', 'without network, the new version');
     await wholeRun(page);
     assert.deepEqual(errors, []);
-  } finally {
-    await context.close();
-    await site.close();
-  }
+  });
 });
 
 test('a folder replaced file by file is kept as its new version only once it is whole',
-     async () => {
-  const site = await serveSite();
-  const { page, context } = await openPage({ url: site.url });
-  // The worker the browser installs now, whether it became the one that serves or was dropped.
-  const installed = () => page.evaluate(async () => {
-    const registration = await navigator.serviceWorker.getRegistration();
-    await registration.update().catch(() => {});
-    const worker = registration.installing;
-    if (worker) {
-      await new Promise((resolve) => worker.addEventListener('statechange', () => {
-        if (['activated', 'redundant'].includes(worker.state)) {
-          resolve();
-        }
-      }));
-    }
-    return (await caches.keys()).map((k) => k.split(' ').pop());
-  });
-  try {
+     async (t) => {
+  const site = await servedForTest(t);
+  await withPage({ url: site.url }, async ({ page }) => {
+    // The worker the browser installs now, whether it became the one that serves or was dropped.
+    const installed = () => page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      await registration.update().catch(() => {});
+      const worker = registration.installing;
+      if (worker) {
+        await new Promise((resolve) => worker.addEventListener('statechange', () => {
+          if (['activated', 'redundant'].includes(worker.state)) {
+            resolve();
+          }
+        }));
+      }
+      return (await caches.keys()).map((k) => k.split(' ').pop());
+    });
     const worker = await readFile(path.join(site.folder, 'service_worker.js'), 'utf8');
     const first = worker.match(/"version": "(\w+)"/)[1];
     await cachesOnceActive(page, first);
@@ -196,10 +198,7 @@ test('a folder replaced file by file is kept as its new version only once it is 
     assert.deepEqual(await installed(), [first], 'the old version stays kept');
     await writeFile(page1, fresh);
     assert.deepEqual(await installed(), [next], 'the whole new version is kept');
-  } finally {
-    await context.close();
-    await site.close();
-  }
+  });
 });
 
 test('Chromium finds nothing missing to install the page, and its icons load', async () => {
@@ -273,49 +272,54 @@ const kSandboxHost = `<!DOCTYPE html>
 <body><iframe src="index.html" sandbox="allow-scripts" width="994" height="760"
               title="Animation"></iframe></body></html>`;
 
-// Where the served page finds no worker, or the page is the single file: how it is opened, and
-// whether it may log that it is not kept.
+// Where the served page finds no worker, or the page is the single file: how it is opened (the
+// options for withPage), where it runs (the page, or the frame it is in), and whether it may log
+// that it is not kept.
+const inThePage = async ({ page }) => page;
 const kWithoutWorker = [
   {
     name: 'the served page opened as a file registers nothing',
-    open: async () => ({ ...await openPage({ file: path.join(siteFolder, 'index.html') }),
-                         done: async () => {} }),
+    options: async () => ({ file: path.join(siteFolder, 'index.html') }),
+    target: inThePage,
     warns: false,
   },
   {
     name: 'the single file on a server registers nothing',
-    open: async () => {
-      const site = await serveSite();
-      return { ...await openPage({ url: `${site.base}u235.html` }), done: site.close };
-    },
+    options: async (t) => ({ url: `${(await servedForTest(t)).base}u235.html` }),
+    target: inThePage,
     warns: false,
   },
   {
     name: 'the served page on a server that forbids workers runs without one',
-    open: async () => {
-      const site = await serveSite({ headers: { 'Content-Security-Policy': "worker-src 'none'" } });
-      return { ...await openPage({ url: site.url }), done: site.close };
-    },
+    options: async (t) => ({
+      url: (await servedForTest(t, {
+        headers: { 'Content-Security-Policy': "worker-src 'none'" },
+      })).url,
+    }),
+    target: inThePage,
     warns: true,
   },
   {
     name: 'the served page in a sandboxed frame runs without a worker',
-    open: async () => {
-      const site = await serveSite();
+    options: async (t) => {
+      const site = await servedForTest(t);
       await writeFile(path.join(site.folder, 'host.html'), kSandboxHost);
-      const opened = await openPage({ url: `${site.base}host.html`, scene: false });
-      const frame = opened.page.frameLocator('iframe');
+      return { url: `${site.base}host.html`, scene: false };
+    },
+    target: async ({ page }) => {
+      const frame = page.frameLocator('iframe');
       await frame.locator('#scene[data-painted]').waitFor({ state: 'attached' });
-      return { ...opened, target: opened.page.frames()[1], done: site.close };
+      return page.frames()[1];
     },
     warns: true,
   },
 ];
 
-for (const { name, open, warns } of kWithoutWorker) {
-  test(name, async () => {
-    const { page, target = page, context, errors, messages, done } = await open();
-    try {
+for (const { name, options, target: where, warns } of kWithoutWorker) {
+  test(name, async (t) => {
+    await withPage(await options(t), async (opened) => {
+      const { page, errors, messages } = opened;
+      const target = await where(opened);
       await waitFor(target, painted);
       await target.click('#Command1');
       await waitFor(target, () => document.getElementById('Label2').textContent === '236');
@@ -327,9 +331,6 @@ for (const { name, open, warns } of kWithoutWorker) {
       }
       const notKept = messages.filter((m) => m.text.includes('not kept'));
       assert.equal(notKept.length, warns ? 1 : 0, JSON.stringify(messages));
-    } finally {
-      await context.close();
-      await done();
-    }
+    });
   });
 }

@@ -11,7 +11,7 @@ import { pathToFileURL } from 'node:url';
 import { engines, useEngines, waitForScene } from './browsers.mjs';
 import { accessibleNodes, pageFile } from './support.mjs';
 
-const open = useEngines(engines.chromium, engines.firefox, engines.webkit);
+const withTab = useEngines(engines.chromium, engines.firefox, engines.webkit);
 const url = pathToFileURL(pageFile).href;
 const axeScript = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
@@ -127,8 +127,7 @@ function checkStructure(items, phase, engine) {
 
 for (const engine of [engines.chromium, engines.firefox, engines.webkit]) {
   test(`${engine.name}: a whole run reads each phase and says each event once`, async () => {
-    const tab = await open(engine, url);
-    try {
+    await withTab(engine, url, async (tab) => {
       await waitForScene(tab);
       assert.equal(await tab.evaluate(listen), 'events', 'the one polite live region');
       assert.equal(await tab.evaluate(() => document.getElementById('controls').getAttribute('aria-live')),
@@ -169,8 +168,6 @@ for (const engine of [engines.chromium, engines.firefox, engines.webkit]) {
       const first = await tab.evaluate(readable);
       checkStructure(first, { ...kPhases[0], summary: ['Neutron', 'gleitet', 'Uran-235'] },
                      engine.name);
-    } finally {
-      await tab.close();
-    }
+    });
   });
 }

@@ -53,7 +53,7 @@ export function useBrowser() {
 /// page writes to its console in `messages` ({ type, text }). With `core`, the page's module is
 /// kept as window.u235Core (see keepCore); `init` is a function that runs in the page before its
 /// own script.
-export async function openPage({
+async function openPage({
   file = pageFile,
   url = pathToFileURL(file).href,
   width = kWidth,
@@ -107,6 +107,25 @@ export async function openPage({
     await page.waitForSelector('#scene[data-painted]', { state: 'attached', timeout: kPatience });
   }
   return { page, context, url, requests, errors, messages };
+}
+
+/// Runs `body` with `opened` and then `close(opened)`, whether `body` passed or failed; returns
+/// what `body` returns.
+export async function closingAfter(opened, close, body) {
+  try {
+    return await body(opened);
+  } finally {
+    await close(opened);
+  }
+}
+
+/// Opens a page as openPage does (with `options`, when given), runs `body` with what openPage
+/// returns and closes the page's context after it, whether `body` passed or failed. A server or
+/// folder that a test sets up besides is taken down by the test's own t.after(), which runs once
+/// the page is closed.
+export async function withPage(...args) {
+  const body = args.pop();
+  return closingAfter(await openPage(...args), ({ context }) => context.close(), body);
 }
 
 // The page keeps its core to itself. A test that must read the core's clock or repaint the scene
@@ -276,6 +295,12 @@ export async function accessibleNodes(page) {
     }));
 }
 
+/// Evaluates `fn` with `arg` in a blank page of the browser context, which is closed after.
+export async function inBlankPage(context, fn, arg) {
+  return closingAfter(await context.newPage(), (page) => page.close(),
+                      (page) => page.evaluate(fn, arg));
+}
+
 /// Compares two PNG pictures of the same size tile by tile, in a blank page of the same browser.
 /// For each `tile` x `tile` square, in rows from the top left, `exact` counts the pixels that
 /// differ from the same pixel of the other picture by more than `threshold` in a channel, and
@@ -285,88 +310,78 @@ export async function accessibleNodes(page) {
 /// colours are, in levels of the channel where they are furthest apart: a colour a little off
 /// shows there. Pictures of different sizes give { sizes }.
 export async function tileDifferences(context, pngA, pngB, { tile = 16, threshold = 64 } = {}) {
-  const page = await context.newPage();
-  try {
-    return await page.evaluate(async ([a, b, size, limit]) => {
-      const pixels = async (base64) => {
-        const image = new Image();
-        image.src = `data:image/png;base64,${base64}`;
-        await image.decode();
-        const canvas = document.createElement('canvas');
-        canvas.width = image.width;
-        canvas.height = image.height;
-        const c = canvas.getContext('2d');
-        c.drawImage(image, 0, 0);
-        return { width: image.width, height: image.height,
-                 data: c.getImageData(0, 0, image.width, image.height).data };
-      };
-      const [p, q] = [await pixels(a), await pixels(b)];
-      if (p.width !== q.width || p.height !== q.height) {
-        return { sizes: [[p.width, p.height], [q.width, q.height]] };
-      }
-      const { width, height } = p;
-      const columns = Math.ceil(width / size);
-      const rows = Math.ceil(height / size);
-      const exact = new Array(columns * rows).fill(0);
-      const nearby = new Array(columns * rows).fill(0);
-      // Per tile, its pixels, and per channel the sum of the first picture's levels less the
-      // second's.
-      const covered = new Array(columns * rows).fill(0);
-      const sums = new Array(3 * columns * rows).fill(0);
-      const far = (d, i, e, j) => Math.abs(d[i] - e[j]) > limit ||
-          Math.abs(d[i + 1] - e[j + 1]) > limit || Math.abs(d[i + 2] - e[j + 2]) > limit;
-      const farFromAll = (d, e, x, y) => {
-        for (let v = Math.max(0, y - 1); v <= Math.min(height - 1, y + 1); ++v) {
-          for (let u = Math.max(0, x - 1); u <= Math.min(width - 1, x + 1); ++u) {
-            if (!far(d, 4 * (y * width + x), e, 4 * (v * width + u))) {
-              return false;
-            }
+  return inBlankPage(context, async ([a, b, size, limit]) => {
+    const pixels = async (base64) => {
+      const image = new Image();
+      image.src = `data:image/png;base64,${base64}`;
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = image.width;
+      canvas.height = image.height;
+      const c = canvas.getContext('2d');
+      c.drawImage(image, 0, 0);
+      return { width: image.width, height: image.height,
+               data: c.getImageData(0, 0, image.width, image.height).data };
+    };
+    const [p, q] = [await pixels(a), await pixels(b)];
+    if (p.width !== q.width || p.height !== q.height) {
+      return { sizes: [[p.width, p.height], [q.width, q.height]] };
+    }
+    const { width, height } = p;
+    const columns = Math.ceil(width / size);
+    const rows = Math.ceil(height / size);
+    const exact = new Array(columns * rows).fill(0);
+    const nearby = new Array(columns * rows).fill(0);
+    // Per tile, its pixels, and per channel the sum of the first picture's levels less the
+    // second's.
+    const covered = new Array(columns * rows).fill(0);
+    const sums = new Array(3 * columns * rows).fill(0);
+    const far = (d, i, e, j) => Math.abs(d[i] - e[j]) > limit ||
+        Math.abs(d[i + 1] - e[j + 1]) > limit || Math.abs(d[i + 2] - e[j + 2]) > limit;
+    const farFromAll = (d, e, x, y) => {
+      for (let v = Math.max(0, y - 1); v <= Math.min(height - 1, y + 1); ++v) {
+        for (let u = Math.max(0, x - 1); u <= Math.min(width - 1, x + 1); ++u) {
+          if (!far(d, 4 * (y * width + x), e, 4 * (v * width + u))) {
+            return false;
           }
         }
-        return true;
-      };
-      for (let y = 0; y < height; ++y) {
-        for (let x = 0; x < width; ++x) {
-          const i = 4 * (y * width + x);
-          const t = Math.floor(y / size) * columns + Math.floor(x / size);
-          ++covered[t];
-          for (let c = 0; c < 3; ++c) {
-            sums[3 * t + c] += p.data[i + c] - q.data[i + c];
-          }
-          if (!far(p.data, i, q.data, i)) {
-            continue;
-          }
-          ++exact[t];
-          nearby[t] += farFromAll(p.data, q.data, x, y) + farFromAll(q.data, p.data, x, y);
-        }
       }
-      const mean = covered.map((n, t) =>
-        Math.max(...[0, 1, 2].map((c) => Math.abs(sums[3 * t + c]) / n)));
-      return { columns, rows, exact, nearby, mean };
-    }, [pngA.toString('base64'), pngB.toString('base64'), tile, threshold]);
-  } finally {
-    await page.close();
-  }
+      return true;
+    };
+    for (let y = 0; y < height; ++y) {
+      for (let x = 0; x < width; ++x) {
+        const i = 4 * (y * width + x);
+        const t = Math.floor(y / size) * columns + Math.floor(x / size);
+        ++covered[t];
+        for (let c = 0; c < 3; ++c) {
+          sums[3 * t + c] += p.data[i + c] - q.data[i + c];
+        }
+        if (!far(p.data, i, q.data, i)) {
+          continue;
+        }
+        ++exact[t];
+        nearby[t] += farFromAll(p.data, q.data, x, y) + farFromAll(q.data, p.data, x, y);
+      }
+    }
+    const mean = covered.map((n, t) =>
+      Math.max(...[0, 1, 2].map((c) => Math.abs(sums[3 * t + c]) / n)));
+    return { columns, rows, exact, nearby, mean };
+  }, [pngA.toString('base64'), pngB.toString('base64'), tile, threshold]);
 }
 
 /// The colour at a point of the page as the screen shows it (CSS pixels), as [r, g, b].
 export async function screenColour(page, x, y) {
   const png = await page.screenshot({ clip: { x, y, width: 1, height: 1 }, scale: 'css' });
-  const probe = await page.context().newPage();
-  try {
-    return await probe.evaluate(async (base64) => {
-      const image = new Image();
-      image.src = `data:image/png;base64,${base64}`;
-      await image.decode();
-      const canvas = document.createElement('canvas');
-      canvas.width = 1;
-      canvas.height = 1;
-      const c = canvas.getContext('2d');
-      c.drawImage(image, 0, 0, 1, 1);
-      const d = c.getImageData(0, 0, 1, 1).data;
-      return [d[0], d[1], d[2]];
-    }, png.toString('base64'));
-  } finally {
-    await probe.close();
-  }
+  return inBlankPage(page.context(), async (base64) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${base64}`;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = 1;
+    canvas.height = 1;
+    const c = canvas.getContext('2d');
+    c.drawImage(image, 0, 0, 1, 1);
+    const d = c.getImageData(0, 0, 1, 1).data;
+    return [d[0], d[1], d[2]];
+  }, png.toString('base64'));
 }

@@ -5,7 +5,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { accessibleNodes, openPage, recordNeutron, shown, useBrowser } from './support.mjs';
+import { accessibleNodes, recordNeutron, shown, useBrowser, withPage } from './support.mjs';
 
 useBrowser();
 
@@ -47,8 +47,7 @@ async function hold(page, key) {
 }
 
 test('P pauses, the arrow and Page Down step, - and + change the pace, K resumes', async () => {
-  const { page, context } = await openPage({ clock: true });
-  try {
+  await withPage({ clock: true }, async ({ page }) => {
     const neutron = await recordNeutron(page);
     await page.click('#Command1');
     await page.clock.runFor(1000);
@@ -93,14 +92,11 @@ test('P pauses, the arrow and Page Down step, - and + change the pace, K resumes
     assert.deepEqual(await statusRead(page), { regions: 0, texts: [] },
                      'the status line goes at the normal pace');
     assert.equal((await shown(page)).texts.status, null);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('while paused, Space still presses the focused button and the new run waits', async () => {
-  const { page, context } = await openPage({ clock: true });
-  try {
+  await withPage({ clock: true }, async ({ page }) => {
     await page.click('#Command1');
     await page.clock.runFor(3500);
     assert.equal((await shown(page)).texts.Label2, '236');
@@ -113,14 +109,11 @@ test('while paused, Space still presses the focused button and the new run waits
     await page.keyboard.press('p');
     await page.clock.runFor(3000);
     assert.equal((await shown(page)).texts.Label2, '236', 'resumed, it comes to the capture');
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('a teacher\'s key held down acts once, however often the keyboard repeats it', async () => {
-  const { page, context } = await openPage({ clock: true });
-  try {
+  await withPage({ clock: true }, async ({ page }) => {
     const keys = await watchKeys(page);
     const neutron = await recordNeutron(page);
     await page.click('#Command1');
@@ -140,15 +133,12 @@ test('a teacher\'s key held down acts once, however often the keyboard repeats i
     assert.equal(seen.filter((k) => k.repeat).length, 9, 'the keyboard repeated each key');
     assert.deepEqual(seen.filter((k) => !k.kept), [],
                      'every press of a teacher\'s key, repeats too, is kept from the browser');
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('with Ctrl, Alt or Meta a teacher\'s key is the browser\'s: Ctrl+P prints, Ctrl+- zooms',
      async () => {
-  const { page, context } = await openPage({ clock: true });
-  try {
+  await withPage({ clock: true }, async ({ page }) => {
     const neutron = await recordNeutron(page);
     await page.click('#Command1');
     await page.clock.runFor(1000);
@@ -190,7 +180,5 @@ test('with Ctrl, Alt or Meta a teacher\'s key is the browser\'s: Ctrl+P prints, 
     assert.deepEqual(seen.map((k) => k.kept),
                      [true, ...browsers.map(() => false), true, true, ...steps.map(() => false)],
                      `kept: ${JSON.stringify(seen)}`);
-  } finally {
-    await context.close();
-  }
+  });
 });

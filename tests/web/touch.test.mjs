@@ -7,7 +7,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
 
-import { openPage, shown, useBrowser } from './support.mjs';
+import { shown, useBrowser, withPage } from './support.mjs';
 
 useBrowser();
 
@@ -17,37 +17,40 @@ const kHolds = [
   { hold: 'upright', width: 820, height: 1180 },
 ];
 
-async function openTablet({ width, height }) {
-  const opened = await openPage({ width, height, scale: 2, touch: true });
-  const cdp = await opened.context.newCDPSession(opened.page);
-  // Every click, and every menu the page lets the browser open, as the page hears them.
-  await opened.page.evaluate(() => {
-    window.u235Clicks = [];
-    window.u235Menus = [];
-    window.addEventListener('click', (event) => window.u235Clicks.push(event.target.id), true);
-    window.addEventListener('contextmenu', (event) => {
-      if (!event.defaultPrevented) {
-        window.u235Menus.push(event.pointerType);
-      }
+// Runs `body` with the page on a tablet of that size, opened as withPage opens it, with what a test
+// does there: tap(), and the clicks() and menus() the page heard.
+async function withTablet({ width, height }, body) {
+  return withPage({ width, height, scale: 2, touch: true }, async (opened) => {
+    const cdp = await opened.context.newCDPSession(opened.page);
+    // Every click, and every menu the page lets the browser open, as the page hears them.
+    await opened.page.evaluate(() => {
+      window.u235Clicks = [];
+      window.u235Menus = [];
+      window.addEventListener('click', (event) => window.u235Clicks.push(event.target.id), true);
+      window.addEventListener('contextmenu', (event) => {
+        if (!event.defaultPrevented) {
+          window.u235Menus.push(event.pointerType);
+        }
+      });
+    });
+    const centre = (selector) => opened.page.evaluate((s) => {
+      const r = document.querySelector(s).getBoundingClientRect();
+      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    }, selector);
+    const touch = (type, points = []) => cdp.send('Input.dispatchTouchEvent',
+                                                  { type, touchPoints: points });
+    return body({
+      ...opened,
+      clicks: () => opened.page.evaluate(() => window.u235Clicks),
+      menus: () => opened.page.evaluate(() => window.u235Menus),
+      // A finger on the middle of the element, held for `holdMs`, then lifted.
+      async tap(selector, holdMs = 0) {
+        await touch('touchStart', [await centre(selector)]);
+        await sleep(holdMs);
+        await touch('touchEnd');
+      },
     });
   });
-  const centre = (selector) => opened.page.evaluate((s) => {
-    const r = document.querySelector(s).getBoundingClientRect();
-    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
-  }, selector);
-  const touch = (type, points = []) => cdp.send('Input.dispatchTouchEvent',
-                                                { type, touchPoints: points });
-  return {
-    ...opened,
-    clicks: () => opened.page.evaluate(() => window.u235Clicks),
-    menus: () => opened.page.evaluate(() => window.u235Menus),
-    // A finger on the middle of the element, held for `holdMs`, then lifted.
-    async tap(selector, holdMs = 0) {
-      await touch('touchStart', [await centre(selector)]);
-      await sleep(holdMs);
-      await touch('touchEnd');
-    },
-  };
 }
 
 // The touch action that holds on an element: the browser allows only what the element and every
@@ -66,23 +69,19 @@ function touchActions(selector) {
 for (const size of kHolds) {
   test(`held ${size.hold}, a tap presses a button once, by the time the finger is lifted`,
        async () => {
-    const tablet = await openTablet(size);
-    try {
+    await withTablet(size, async (tablet) => {
       await tablet.tap('#Command1');
       // A browser that waits for a second tap to zoom has not pressed the button yet.
       assert.deepEqual(await tablet.clicks(), ['Command1']);
       assert.equal((await shown(tablet.page)).command1.caption, 'Nochmal');
       await sleep(500);
       assert.deepEqual(await tablet.clicks(), ['Command1'], 'and once only');
-    } finally {
-      await tablet.context.close();
-    }
+    });
   });
 
   test(`held ${size.hold}, a double tap presses twice and zooms nothing; a pinch may zoom`,
        async () => {
-    const tablet = await openTablet(size);
-    try {
+    await withTablet(size, async (tablet) => {
       await tablet.tap('#Command1');
       await sleep(100);
       await tablet.tap('#Command1');
@@ -99,15 +98,12 @@ for (const size of kHolds) {
       assert.doesNotMatch(viewport, /user-scalable\s*=\s*(no|0)/, 'the user may zoom');
       const largest = /maximum-scale\s*=\s*([\d.]+)/.exec(viewport);
       assert.ok(!largest || Number(largest[1]) > 1, `the user may zoom in: ${viewport}`);
-    } finally {
-      await tablet.context.close();
-    }
+    });
   });
 
   test(`held ${size.hold}, a long press on the scene selects nothing and asks for no menu`,
        async () => {
-    const tablet = await openTablet(size);
-    try {
+    await withTablet(size, async (tablet) => {
       // On the title, whose unseen copy lies over the painted one.
       await tablet.tap('#Label1', 1000);
       assert.equal(await tablet.page.evaluate(() => getSelection().toString()), '');
@@ -132,8 +128,6 @@ for (const size of kHolds) {
           /-webkit-touch-callout:\s*none/.test(body) &&
           document.getElementById('scene').closest(selector.trim()) !== null);
       }), 'no callout on the scene');
-    } finally {
-      await tablet.context.close();
-    }
+    });
   });
 }
