@@ -33,6 +33,12 @@ const kGerman = {
   label1: 'Der Prozess der Nuklitrese durch Neutroneneinfang von Uran-235',
 };
 
+// The codes of the languages the page has, German first, in the order L turns through them, and
+// each one's title, as the build wrote them into the page.
+const languagesOf = (page) => page.evaluate(() => Object.entries(
+  JSON.parse(document.getElementById('u235-build').textContent).languages)
+  .map(([code, texts]) => ({ code, title: texts.caption })));
+
 test('the page speaks the browser\'s first language it has, unless the address says', async () => {
   const address = (query) => `${pathToFileURL(pageFile).href}${query}`;
   const cases = [
@@ -112,7 +118,8 @@ test('an English page shows and says every text of a whole run in English', asyn
   }
 });
 
-test('L turns every text to English and back while the run goes on', async () => {
+test('L turns every text to English, through every other language and back to German while ' +
+     'the run goes on', async () => {
   const { page, context } = await openPage({ clock: true, locale: 'de-DE' });
   try {
     await page.evaluate(listen);
@@ -135,8 +142,14 @@ test('L turns every text to English and back while the run goes on', async () =>
     await page.clock.runFor(500);
     assert.ok((await neutron.places()).length > before, 'the run goes on');
 
-    await page.keyboard.press('L');
-    await page.clock.runFor(100);
+    const languages = await languagesOf(page);
+    assert.deepEqual(languages.slice(0, 2).map(({ code }) => code), ['de', 'en']);
+    for (const { code, title } of [...languages.slice(2), languages[0]]) {
+      await page.keyboard.press('L');
+      await page.clock.runFor(100);
+      const now = await language(page);
+      assert.deepEqual({ lang: now.lang, title: now.title }, { lang: code, title });
+    }
     assert.deepEqual(await language(page), { ...kGerman, command1: 'Nochmal' });
 
     await page.keyboard.press('l');
