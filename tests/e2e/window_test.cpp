@@ -740,7 +740,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"NoneItHas", "fr_FR:it", {}, "de"},
                       LanguageCase{"OptionOverEnglish", "en_GB", {"--lang", "de"}, "de"},
                       LanguageCase{"OptionOverGerman", "de_DE", {"--lang=en"}, "en"},
-                      LanguageCase{"LangAlone", "", {}, "en", "en_GB.UTF-8"}),
+                      LanguageCase{"DesktopWithRegion", "pt_BR:uk_UA", {}, "uk"},
+                      LanguageCase{"OptionWithRegion", "de_DE", {"--lang", "tr-TR"}, "tr"},
+                      LanguageCase{"LangAlone", "", {}, "pl", "pl_PL.UTF-8"}),
     [](const ::testing::TestParamInfo<LanguageCase>& info) {
         return std::string(info.param.name);
     });
@@ -824,7 +826,12 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"EnglishHelp",
                         {"--lang=en", "--help"},
                         0,
-                        {"Usage: u235", "language LL (" + everyCode() + ")"}}),
+                        {"Usage: u235", "language LL (" + everyCode() + ")"}},
+        CommandLineCase{
+            "HelpWithRegion",
+            {"--lang", "uk-UA", "--help"},
+            0,
+            {text(Language::named("uk").value(), Text::Usage, {{"languages", everyCode()}})}}),
     [](const ::testing::TestParamInfo<CommandLineCase>& info) {
         return std::string(info.param.name);
     });

@@ -41,18 +41,33 @@ const languagesOf = (page) => page.evaluate(() => Object.entries(
 
 test('the page speaks the browser\'s first language it has, unless the address says', async () => {
   const address = (query) => `${pathToFileURL(pageFile).href}${query}`;
+  // A code instead of the whole expectation: the page speaks that language, its title as the
+  // build has it and its buttons not German.
   const cases = [
     { locale: 'en-GB', url: address(''), expected: kEnglish },
     { locale: 'de-AT', url: address(''), expected: kGerman },
     { locale: 'fr-FR', url: address(''), expected: kGerman },
+    { locale: 'pt-BR', url: address(''), expected: kGerman },
     { locale: 'de-DE', url: address('?lang=en'), expected: kEnglish },
     { locale: 'en-US', url: address('?lang=de'), expected: kGerman },
     { locale: 'en-US', url: address('?lang=xx'), expected: kEnglish },
+    { locale: 'uk-UA', url: address(''), expected: 'uk' },
+    { locale: 'tr-TR', url: address(''), expected: 'tr' },
+    { locale: 'de-DE', url: address('?lang=ru-RU'), expected: 'ru' },
+    { locale: 'en-US', url: address('?lang=pl_PL'), expected: 'pl' },
   ];
   for (const { locale, url, expected } of cases) {
     const { page, context } = await openPage({ url, locale });
     try {
-      assert.deepEqual(await language(page), expected, `${locale} ${url}`);
+      const shownNow = await language(page);
+      if (typeof expected === 'string') {
+        const { title } = (await languagesOf(page)).find(({ code }) => code === expected);
+        assert.deepEqual({ lang: shownNow.lang, title: shownNow.title }, { lang: expected, title },
+                         `${locale} ${url}`);
+        assert.notEqual(shownNow.command2, kGerman.command2, `${locale} ${url}`);
+      } else {
+        assert.deepEqual(shownNow, expected, `${locale} ${url}`);
+      }
     } finally {
       await context.close();
     }
