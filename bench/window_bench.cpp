@@ -281,7 +281,7 @@ CostFigures measureCost(WindowBench& bench, std::chrono::seconds rest) {
     }
     const ProcStats run1 = procStats(pid);
     f.runSeconds = secondsSince(t0);
-    const auto image = bench.x().grab(u.window, g::kLabel12Text.inner(0));
+    const auto image = bench.x().grab(u.window, g::kClosingTextLines.inner(0));
     if (!image || inkIn(*image) <= 60) {
         throw std::runtime_error("the run had not reached its closing scene");
     }
@@ -356,7 +356,7 @@ Timeline measureTimeline(WindowBench& bench) {
         return std::chrono::duration<double>(t - t0).count();
     };
     std::thread clicker([&] { bench.click(w, g::kCommand1); });
-    const PixelRect arrow = g::kLine1Shaft.inner(0);
+    const PixelRect arrow = g::kApproachArrowShaft.inner(0);
     // Past tick 120 the arrow is hidden and the row is clear up to the nucleus.
     constexpr int kClearRowEnd = 300;
     const PixelRect row = {0, g::kNeutronRow, kClearRowEnd, 1};

@@ -1,11 +1,11 @@
 #include "desktop/scene_accessibility.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
 #include <mutex>
 #include <string_view>
 #include <utility>
+#include <variant>
 
 #include <QAccessibleWidget>
 #include <QHash>
@@ -14,22 +14,59 @@
 
 #include "animation/description.h"
 #include "desktop/scene_painter.h"
+#include "scene/roles.h"
 
 namespace u235 {
 
 namespace {
+
+using Role = SceneAccessibility::Role;
 
 QHash<const QObject*, SceneAccessibility*>& servedWindows() {
     static QHash<const QObject*, SceneAccessibility*> windows;
     return windows;
 }
 
-// One painted label as a screen reader sees it: a static text named by its caption. It has no
-// QObject of its own, so it lives in Qt's cache under a fixed id for as long as the window does,
-// and a screen reader that holds it keeps a valid object across hiding and showing.
-class LabelAccessible : public QAccessibleInterface {
+// How Qt offers an entry of each role.
+QAccessible::Role accessibleRole(Role role) {
+    switch (role) {
+        case Role::Heading:
+            return QAccessible::Heading;
+        case Role::Caption:
+        case Role::Nuclide:
+            return QAccessible::StaticText;
+        case Role::Button:
+            return QAccessible::Button;
+        case Role::Summary:
+            return QAccessible::Paragraph;
+        case Role::Picture:
+            return QAccessible::Graphic;
+        case Role::StatusLine:
+            return QAccessible::StatusBar;
+        case Role::Notice:
+            break;
+    }
+    return QAccessible::Notification;
+}
+
+Role roleOf(ReadingRole role) {
+    switch (role) {
+        case ReadingRole::Summary:
+            return Role::Summary;
+        case ReadingRole::Picture:
+            return Role::Picture;
+        case ReadingRole::Nuclide:
+            break;
+    }
+    return Role::Nuclide;
+}
+
+// An entry other than a button as a screen reader sees it. It has no QObject of its own, so it
+// lives in Qt's cache under a fixed id for as long as the window does, and a screen reader that
+// holds it keeps a valid object across hiding and showing.
+class EntryAccessible : public QAccessibleInterface {
 public:
-    LabelAccessible(const SceneAccessibility& owner, std::size_t index)
+    EntryAccessible(const SceneAccessibility& owner, std::size_t index)
         : m_owner(owner), m_index(index) {}
 
     bool isValid() const override { return true; }
@@ -45,29 +82,29 @@ public:
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name ? QString::fromStdString(label().caption) : QString();
+        return t == QAccessible::Name ? QString::fromStdString(entry().text) : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override { return m_owner.screenRect(label().rect); }
-    QAccessible::Role role() const override { return m_owner.role(m_index); }
+    QRect rect() const override { return m_owner.screenRect(entry().box); }
+    QAccessible::Role role() const override { return accessibleRole(entry().role); }
 
     QAccessible::State state() const override {
         QAccessible::State state;
         state.readOnly = true;
-        state.invisible = !label().visible;
+        state.invisible = !entry().shown;
         return state;
     }
 
 private:
-    const Label& label() const { return m_owner.label(m_index); }
+    const SceneAccessibility::Entry& entry() const { return m_owner.entry(m_index); }
 
     const SceneAccessibility& m_owner;
     std::size_t m_index;
 };
 
-// The window: its children are the visible labels and the buttons, in reading order, instead of
-// its child widgets alone. Should it be asked once its SceneAccessibility is gone (while the
-// window is being destroyed), it falls back to the plain widget's answers.
+// The window: its children are the shown entries in reading order, instead of its child widgets
+// alone. Should it be asked once its SceneAccessibility is gone (while the window is being
+// destroyed), it falls back to the plain widget's answers.
 class SceneWindowAccessible : public QAccessibleWidget {
 public:
     explicit SceneWindowAccessible(QWidget* window)
@@ -116,16 +153,6 @@ QAccessibleInterface* sceneWindowFactory(const QString&, QObject* object) {
     return new SceneWindowAccessible(widget);  // owned by Qt's accessibility cache
 }
 
-// The labels that stand for what the core reads, as it reads them now.
-void updateReadings(std::vector<Label>& labels, const std::vector<Reading>& readings) {
-    for (std::size_t i = 0; i < labels.size() && i < readings.size(); ++i) {
-        labels[i].caption = readings[i].text;
-        labels[i].rect = readings[i].box;
-        labels[i].visible = readings[i].shown;
-        labels[i].layer = readings[i].layer;
-    }
-}
-
 // Qt drops the event unless an assistive technology listens.
 void send(QAccessible::Id id, QAccessible::Event type,
           std::vector<SceneAccessibility::Announcement>& announced) {
@@ -146,45 +173,60 @@ SceneAccessibility::SceneAccessibility(QWidget& window, const Scene& scene,
     static std::once_flag installed;
     std::call_once(installed, [] { QAccessible::installFactory(sceneWindowFactory); });
 
-    for (const Element& element : m_scene.elements()) {
-        const auto* label = std::get_if<Label>(&element);
-        // A nuclide's labels are read as its one name.
-        if (label && !isNuclideLabel(label->name)) {
-            add(label, label->name == kTitleLabel ? QAccessible::Heading : QAccessible::StaticText);
+    for (Entry& entry : entries(readings)) {
+        Item& item = m_list.emplace_back();
+        item.told = {entry.shown, entry.shown ? std::optional(entry.text) : std::nullopt,
+                     entry.box};
+        item.now = std::move(entry);
+    }
+    for (std::size_t i = 0; i < m_list.size(); ++i) {
+        if (m_list[i].now.role != Role::Button) {
+            // Qt's cache owns the interface from here on; the destructor hands it back.
+            m_list[i].id = QAccessible::registerAccessibleInterface(new EntryAccessible(*this, i));
         }
-    }
-    // Their number never changes, so the pointers to them hold.
-    m_readings.resize(readings.size());
-    for (std::size_t i = 0; i < readings.size(); ++i) {
-        static constexpr std::array<QAccessible::Role, 3> kRoles = {
-            QAccessible::Paragraph, QAccessible::Graphic, QAccessible::StaticText};
-        m_readings[i].name = readings[i].id;
-        add(&m_readings[i], kRoles.at(static_cast<std::size_t>(readings[i].role)));
-    }
-    updateReadings(m_readings, readings);
-    m_status.name = kStatusName;
-    m_status.visible = false;
-    add(&m_status, QAccessible::StatusBar);
-    // Said, not read in order: after everything.
-    m_notice.name = kNoticeName;
-    m_notice.visible = false;
-    add(&m_notice, QAccessible::Notification);
-    for (const Label* label : m_labels) {
-        m_announced.push_back({label->visible,
-                               label->visible ? std::optional(label->caption) : std::nullopt,
-                               label->rect});
-    }
-    for (std::size_t i = 0; i < m_labels.size(); ++i) {
-        // Qt's cache owns the interface from here on; the destructor hands it back for deletion.
-        m_ids.push_back(QAccessible::registerAccessibleInterface(new LabelAccessible(*this, i)));
     }
     servedWindows().insert(&m_window, this);
 }
 
-void SceneAccessibility::add(const Label* label, QAccessible::Role role) {
-    m_labels.push_back(label);
-    m_roles.push_back(role);
-    m_orders.push_back(placeOf(label->name));
+SceneAccessibility::~SceneAccessibility() {
+    servedWindows().remove(&m_window);
+    for (const Item& item : m_list) {
+        if (item.id != 0) {
+            QAccessible::deleteAccessibleInterface(item.id);
+        }
+    }
+}
+
+SceneAccessibility* SceneAccessibility::of(const QObject* window) {
+    return servedWindows().value(window, nullptr);
+}
+
+std::vector<SceneAccessibility::Entry> SceneAccessibility::entries(
+    const std::vector<Reading>& readings) const {
+    std::vector<Entry> entries;
+    for (const Element& element : m_scene.elements()) {
+        if (const auto* label = std::get_if<Label>(&element)) {
+            // A nuclide's labels are read as its one name.
+            if (!isNuclideLabel(label->name)) {
+                entries.push_back({label->name == roles::kTitle ? Role::Heading : Role::Caption,
+                                   label->name, label->caption, label->rect, label->visible,
+                                   label->layer, placeOf(label->name)});
+            }
+        } else if (const auto* button = std::get_if<CommandButton>(&element)) {
+            entries.push_back(
+                {Role::Button, button->name, {}, {}, false, 0, placeOf(button->name)});
+        }
+    }
+    for (const Reading& reading : readings) {
+        entries.push_back({roleOf(reading.role), reading.id, reading.text, reading.box,
+                           reading.shown, reading.layer, placeOf(reading.id)});
+    }
+    entries.push_back({Role::StatusLine, std::string(kStatusName), m_status, m_statusBox,
+                       !m_status.empty(), 0, placeOf(kStatusName)});
+    // Said, not read in order: after everything.
+    entries.push_back({Role::Notice, std::string(kNoticeName), m_notice.value_or(std::string()),
+                       Rect{}, m_notice.has_value(), 0, placeOf(kNoticeName)});
+    return entries;
 }
 
 double SceneAccessibility::placeOf(std::string_view name) const {
@@ -193,65 +235,66 @@ double SceneAccessibility::placeOf(std::string_view name) const {
                                : static_cast<double>(it - m_order.begin());
 }
 
-SceneAccessibility::~SceneAccessibility() {
-    servedWindows().remove(&m_window);
-    for (QAccessible::Id id : m_ids) {
-        QAccessible::deleteAccessibleInterface(id);
-    }
-}
-
-SceneAccessibility* SceneAccessibility::of(const QObject* window) {
-    return servedWindows().value(window, nullptr);
-}
-
 std::vector<SceneAccessibility::Announcement> SceneAccessibility::sceneChanged(
     const std::vector<Reading>& readings) {
-    updateReadings(m_readings, readings);
+    // The same entries in the same order each time: the scene's elements and the core's readings
+    // never change in number.
+    std::vector<Entry> now = entries(readings);
+    for (std::size_t i = 0; i < m_list.size() && i < now.size(); ++i) {
+        m_list[i].now = std::move(now[i]);
+    }
     std::vector<Announcement> announced;
-    for (std::size_t i = 0; i < m_labels.size(); ++i) {
-        if (m_labels[i] == &m_notice) {
-            continue;
+    for (Item& item : m_list) {
+        if (item.now.role != Role::Button && item.now.role != Role::Notice) {
+            tell(item, announced);
         }
-        told(i, announced);
     }
-    if (m_noticePending) {
-        m_noticePending = false;
-        // Shown anew for every event, also one that says what the last said (Nochmal twice):
-        // a screen reader speaks a notification as it shows.
-        const std::size_t i = m_labels.size() - 1;
-        if (m_announced[i].caption && *m_announced[i].caption != m_notice.caption) {
-            send(m_ids[i], QAccessible::NameChanged, announced);
+    for (Item& item : m_list) {
+        if (item.now.role == Role::Notice) {
+            tellNotice(item, announced);
         }
-        send(m_ids[i], QAccessible::ObjectShow, announced);
-        m_announced[i] = {true, m_notice.caption, m_notice.rect};
     }
+    m_noticePending = false;
     return announced;
 }
 
-void SceneAccessibility::told(std::size_t i, std::vector<Announcement>& announced) {
-    const Label& now = *m_labels[i];
-    Announced& then = m_announced[i];
-    if (now.visible != then.visible) {
+void SceneAccessibility::tell(Item& item, std::vector<Announcement>& announced) {
+    const Entry& now = item.now;
+    Told& then = item.told;
+    if (now.shown != then.shown) {
         // A screen reader keeps the names it has read (AT-SPI clients cache them until told
-        // otherwise), so a label renamed while hidden must be renamed before it reappears,
-        // or the old caption is read. Its place is always asked afresh.
-        if (now.visible && then.caption && *then.caption != now.caption) {
-            send(m_ids[i], QAccessible::NameChanged, announced);
+        // otherwise), so an entry renamed while hidden must be renamed before it reappears,
+        // or the old text is read. Its place is always asked afresh.
+        if (now.shown && then.text && *then.text != now.text) {
+            send(item.id, QAccessible::NameChanged, announced);
         }
-        send(m_ids[i], now.visible ? QAccessible::ObjectShow : QAccessible::ObjectHide, announced);
-    } else if (now.visible) {
-        if (now.caption != then.caption) {
-            send(m_ids[i], QAccessible::NameChanged, announced);
+        send(item.id, now.shown ? QAccessible::ObjectShow : QAccessible::ObjectHide, announced);
+    } else if (now.shown) {
+        if (now.text != then.text) {
+            send(item.id, QAccessible::NameChanged, announced);
         }
-        if (now.rect != then.rect) {
-            send(m_ids[i], QAccessible::LocationChanged, announced);
+        if (now.box != then.box) {
+            send(item.id, QAccessible::LocationChanged, announced);
         }
     }
-    then.visible = now.visible;
-    then.rect = now.rect;
-    if (now.visible) {
-        then.caption = now.caption;
+    then.shown = now.shown;
+    then.box = now.box;
+    if (now.shown) {
+        then.text = now.text;
     }
+}
+
+void SceneAccessibility::tellNotice(Item& item, std::vector<Announcement>& announced) {
+    if (!m_noticePending) {
+        return;
+    }
+    // Shown anew for every event, also one that says what the last said (Nochmal twice): a
+    // screen reader speaks a notification as it shows.
+    if (item.told.text && *item.told.text != item.now.text) {
+        send(item.id, QAccessible::NameChanged, announced);
+    }
+    send(item.id, QAccessible::ObjectShow, announced);
+    item.told = {true, item.now.text, item.now.box};
 }
 
 void SceneAccessibility::announce(const std::vector<std::string>& events) {
@@ -263,55 +306,42 @@ void SceneAccessibility::announce(const std::vector<std::string>& events) {
     for (const std::string& event : events) {
         text += (text.empty() ? "" : " ") + event;
     }
-    m_notice.caption = std::move(text);
-    m_notice.visible = true;
+    m_notice = std::move(text);
     m_noticePending = true;
 }
 
 void SceneAccessibility::setStatus(const std::string& text, const Rect& twips) {
-    m_status.caption = text;
-    m_status.visible = !text.empty();
-    m_status.rect = twips;
+    m_status = text;
+    m_statusBox = twips;
 }
 
 QAccessible::Id SceneAccessibility::labelId(std::string_view name) const {
-    for (std::size_t i = 0; i < m_labels.size(); ++i) {
-        if (m_labels[i]->name == name) {
-            return m_ids[i];
-        }
+    const auto it = std::find_if(m_list.begin(), m_list.end(),
+                                 [&](const Item& i) { return i.now.name == name; });
+    return it == m_list.end() ? 0 : it->id;
+}
+
+QAccessibleInterface* SceneAccessibility::shownInterface(const Item& item) const {
+    if (item.now.role != Role::Button) {
+        return item.now.shown ? QAccessible::accessibleInterface(item.id) : nullptr;
     }
-    return 0;
+    auto* button = m_window.findChild<QWidget*>(QString::fromStdString(item.now.name),
+                                                Qt::FindDirectChildrenOnly);
+    return button && !button->isHidden() ? QAccessible::queryAccessibleInterface(button) : nullptr;
 }
 
 std::vector<QAccessibleInterface*> SceneAccessibility::children() const {
     struct Child {
-        double order;
+        double place;
         QAccessibleInterface* iface;
     };
     std::vector<Child> children;
-    for (std::size_t i = 0; i < m_labels.size(); ++i) {
-        if (!m_labels[i]->visible) {
-            continue;
-        }
-        if (QAccessibleInterface* iface = QAccessible::accessibleInterface(m_ids[i])) {
-            children.push_back({m_orders[i], iface});
+    for (const Item& item : m_list) {
+        if (QAccessibleInterface* iface = shownInterface(item)) {
+            children.push_back({item.now.place, iface});
         }
     }
-    for (const Element& element : m_scene.elements()) {
-        const auto* model = std::get_if<CommandButton>(&element);
-        if (!model) {
-            continue;
-        }
-        auto* button = m_window.findChild<QWidget*>(QString::fromStdString(model->name),
-                                                    Qt::FindDirectChildrenOnly);
-        if (!button || button->isHidden()) {
-            continue;
-        }
-        if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button)) {
-            children.push_back({placeOf(model->name), iface});
-        }
-    }
-    std::ranges::stable_sort(children, {}, &Child::order);
+    std::ranges::stable_sort(children, {}, &Child::place);
     std::vector<QAccessibleInterface*> ordered;
     ordered.reserve(children.size());
     for (const Child& child : children) {
@@ -321,25 +351,22 @@ std::vector<QAccessibleInterface*> SceneAccessibility::children() const {
 }
 
 QAccessibleInterface* SceneAccessibility::childAt(const QPoint& screenPoint) const {
-    const std::vector<QAccessibleInterface*> children = this->children();
     // Buttons are child windows above everything painted.
-    for (QAccessibleInterface* child : children) {
+    for (QAccessibleInterface* child : children()) {
         if (child->object() && child->rect().contains(screenPoint)) {
             return child;
         }
     }
-    const Label* top = nullptr;
-    QAccessibleInterface* topChild = nullptr;
-    for (std::size_t i = 0; i < m_labels.size(); ++i) {
-        const Label& label = *m_labels[i];
-        if (!label.visible || !screenRect(label.rect).contains(screenPoint) ||
-            (top && top->layer > label.layer)) {
+    const Item* top = nullptr;
+    for (const Item& item : m_list) {
+        const Entry& entry = item.now;
+        if (entry.role == Role::Button || !entry.shown ||
+            !screenRect(entry.box).contains(screenPoint) || (top && top->now.layer > entry.layer)) {
             continue;
         }
-        top = &label;
-        topChild = QAccessible::accessibleInterface(m_ids[i]);
+        top = &item;
     }
-    return topChild;
+    return top ? QAccessible::accessibleInterface(top->id) : nullptr;
 }
 
 QRect SceneAccessibility::screenRect(const Rect& twips) const {

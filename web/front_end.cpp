@@ -25,6 +25,7 @@
 #include "scene/drawing.h"
 #include "scene/mask_pen.h"
 #include "scene/repaint.h"
+#include "scene/roles.h"
 #include "scene/scene.h"
 #include "scene/starting_scene.h"
 #include "web/page_calls.h"
@@ -300,7 +301,7 @@ private:
     // How the page reads a label: as a text of its own, as the heading, or only as part of a
     // nuclide's name.
     static const char* readingOf(const Label& label) {
-        if (label.name == kTitleLabel) {
+        if (label.name == roles::kTitle) {
             return "heading";
         }
         return isNuclideLabel(label.name) ? "nuclide" : "text";

@@ -5,6 +5,8 @@
 #include <utility>
 #include <variant>
 
+#include "scene/roles.h"
+
 namespace u235 {
 
 namespace {
@@ -15,9 +17,13 @@ struct NuclideSymbol {
     NuclideLabels labels;
 };
 constexpr std::array<NuclideSymbol, 3> kNuclides{{
-    {"Nucleus", {names::Label2, names::Label5, names::Label3}},
-    {"UpperFragment", {names::Label6, names::Label8, names::Label7}},
-    {"LowerFragment", {names::Label9, names::Label10, names::Label11}},
+    {"Nucleus", {roles::kNucleusMassNumber, roles::kNucleusAtomicNumber, roles::kNucleusSymbol}},
+    {"UpperFragment",
+     {roles::kUpperFragmentMassNumber, roles::kUpperFragmentAtomicNumber,
+      roles::kUpperFragmentSymbol}},
+    {"LowerFragment",
+     {roles::kLowerFragmentMassNumber, roles::kLowerFragmentAtomicNumber,
+      roles::kLowerFragmentSymbol}},
 }};
 const NuclideLabels& kNucleus = kNuclides[0].labels;
 const NuclideLabels& kUpperFragment = kNuclides[1].labels;
@@ -104,19 +110,19 @@ Reading nuclide(const Scene& scene, const NuclideSymbol& symbol, Language langua
 }  // namespace
 
 Stage stageOf(const Scene& scene) {
-    if (shown(scene, names::Label12)) {
+    if (shown(scene, roles::kClosingText)) {
         return Stage::Rest;
     }
-    if (shown(scene, names::Shape1)) {
+    if (shown(scene, roles::kLowerFragment)) {
         return Stage::Flight;
     }
-    if (shown(scene, names::Image1)) {
+    if (shown(scene, roles::kBurstPicture)) {
         return Stage::Burst;
     }
-    if (shown(scene, names::Shape7) && !shown(scene, names::Shape6)) {
+    if (shown(scene, roles::kNucleus) && !shown(scene, roles::kIncomingNeutron)) {
         return Stage::Captured;
     }
-    const auto* timer = scene.find<Timer>(names::Timer1);
+    const auto* timer = scene.find<Timer>(roles::kApproachTimer);
     return timer && timer->enabled ? Stage::Approach : Stage::BeforeStart;
 }
 
@@ -159,7 +165,7 @@ std::vector<Reading> readingsOf(const Scene& scene, bool reducedMotion, Language
     std::vector<Reading> readings;
     readings.push_back({"Summary", ReadingRole::Summary, summaryOf(scene, reducedMotion, language),
                         Rect{0, 0, form.clientWidth, form.clientHeight}, true, kSummaryOrder, 0});
-    if (const auto* image = scene.find<Image>(names::Image1)) {
+    if (const auto* image = scene.find<Image>(roles::kBurstPicture)) {
         // What the burst picture shows, for as long as it is shown.
         readings.push_back({"Picture", ReadingRole::Picture, text(language, Text::PictureText),
                             image->rect, image->visible, kPictureOrder, image->layer});
@@ -207,10 +213,10 @@ std::string summaryOf(const Scene& scene, bool reducedMotion, Language language)
         case Stage::BeforeStart:
             return text(language, Text::SummaryBeforeStart, {{"nucleus", nucleus}});
         case Stage::Approach:
-            return text(
-                language,
-                shown(scene, names::Line1) ? Text::SummaryApproachArrow : Text::SummaryApproachNear,
-                {{"nucleus", nucleus}});
+            return text(language,
+                        shown(scene, roles::kApproachArrow) ? Text::SummaryApproachArrow
+                                                            : Text::SummaryApproachNear,
+                        {{"nucleus", nucleus}});
         case Stage::Captured:
             return text(language, Text::SummaryCaptured, {{"nucleus", nucleus}});
         case Stage::Burst:
@@ -240,7 +246,7 @@ std::optional<std::string> eventText(const Scene& scene, Stage before, bool star
         case Stage::Captured:
             return text(language, Text::SaidCaptured,
                         {{"nucleus", nuclideName(scene, kNucleus, language)}}) +
-                   newText(scene, names::Label13, Text::SaidNewTextRight, language);
+                   newText(scene, roles::kPhase2Text, Text::SaidNewTextRight, language);
         case Stage::Burst:
             return text(language, burstText(scene, reducedMotion, Text::SaidBurstFlash,
                                             Text::SaidBurstCalm, Text::SaidBurst));
@@ -248,7 +254,7 @@ std::optional<std::string> eventText(const Scene& scene, Stage before, bool star
             return text(language, Text::SaidRest,
                         {{"upper", nuclideName(scene, kUpperFragment, language)},
                          {"lower", nuclideName(scene, kLowerFragment, language)}}) +
-                   newText(scene, names::Label12, Text::SaidNewTextLeft, language) + " " +
+                   newText(scene, roles::kClosingText, Text::SaidNewTextLeft, language) + " " +
                    text(language, Text::SaidStill);
         case Stage::BeforeStart:
         case Stage::Approach:

@@ -76,9 +76,6 @@ inline constexpr std::string_view kStatusLine = "Status";
 /// the readings; and last the status line (kStatusLine), after everything the scene holds.
 std::vector<std::string> readingOrder(const Scene& scene, const std::vector<Reading>& readings);
 
-/// The name of the label that titles the scene: a screen reader finds it as the heading.
-inline constexpr ElementName kTitleLabel = names::Label1;
-
 /// A short summary of what the scene shows now; with reducedMotion, as the scene is shown then.
 std::string summaryOf(const Scene& scene, bool reducedMotion = false, Language language = kGerman);
 

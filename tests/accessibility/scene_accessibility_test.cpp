@@ -20,6 +20,7 @@
 #include "animation/description.h"
 #include "desktop/form_window.h"
 #include "language/language.h"
+#include "scene/roles.h"
 #include "scene/scene.h"
 
 void PrintTo(const QString& text, std::ostream* os) {
@@ -55,7 +56,8 @@ QString nameOf(const Scene& scene, std::string_view name) {
     return label ? QString::fromStdString(label->caption) : readingOf(scene, name);
 }
 
-constexpr std::array<ElementName, 3> kNucleusLabels = {names::Label2, names::Label3, names::Label5};
+constexpr std::array<ElementName, 3> kNucleusLabels = {
+    roles::kNucleusMassNumber, roles::kNucleusSymbol, roles::kNucleusAtomicNumber};
 
 struct Child {
     QAccessible::Role role;
@@ -119,13 +121,13 @@ TEST_F(SceneAccessibilityTest, FirstPictureReadsTitleSummaryNuclideTextAndButton
     EXPECT_EQ(form->role(), QAccessible::Window);
     EXPECT_EQ(form->text(QAccessible::Name), QStringLiteral("Die Grundlagen des Zerfalls"));
 
-    // Hidden labels (the fragments' symbols, Label12, Label13) and the hidden picture are not
-    // there at all; the nucleus's three labels are one name.
+    // Hidden labels (the fragments' symbols, the closing text, the phase-2 text) and the hidden
+    // picture are not there at all; the nucleus's three labels are one name.
     const std::vector<Child> expected = {
-        {QAccessible::Heading, caption(table, names::Label1)},
+        {QAccessible::Heading, caption(table, roles::kTitle)},
         {QAccessible::Paragraph, QString::fromStdString(summaryOf(table))},
         {QAccessible::StaticText, QStringLiteral("Uran-235: Massenzahl 235, Ordnungszahl 92")},
-        {QAccessible::StaticText, caption(table, names::Label4)},
+        {QAccessible::StaticText, caption(table, roles::kPhase1Text)},
         {QAccessible::Button, QStringLiteral("Start")},
         {QAccessible::Button, QStringLiteral("Ende")},
     };
@@ -133,23 +135,24 @@ TEST_F(SceneAccessibilityTest, FirstPictureReadsTitleSummaryNuclideTextAndButton
 }
 
 TEST_F(SceneAccessibilityTest, EverythingShownReadsInTabIndexOrderNotInTableOrder) {
-    Scene scene =
-        sceneShowing({names::Label6, names::Label7, names::Label8, names::Label9, names::Label10,
-                      names::Label11, names::Label12, names::Label13, names::Image1});
+    Scene scene = sceneShowing({roles::kUpperFragmentMassNumber, roles::kUpperFragmentSymbol,
+                                roles::kUpperFragmentAtomicNumber, roles::kLowerFragmentMassNumber,
+                                roles::kLowerFragmentAtomicNumber, roles::kLowerFragmentSymbol,
+                                roles::kClosingText, roles::kPhase2Text, roles::kBurstPicture});
     const Scene shown = scene;
     auto window = makeWindow(std::move(scene));
     QAccessibleInterface* form = accessible(window.get());
 
     const std::vector<Child> expected = {
-        {QAccessible::Heading, caption(shown, names::Label1)},
+        {QAccessible::Heading, caption(shown, roles::kTitle)},
         {QAccessible::Paragraph, readingOf(shown, "Summary")},
         {QAccessible::Graphic, readingOf(shown, "Picture")},
-        {QAccessible::StaticText, caption(shown, names::Label13)},
+        {QAccessible::StaticText, caption(shown, roles::kPhase2Text)},
         {QAccessible::StaticText, QStringLiteral("Uran-235: Massenzahl 235, Ordnungszahl 92")},
-        {QAccessible::StaticText, caption(shown, names::Label4)},
+        {QAccessible::StaticText, caption(shown, roles::kPhase1Text)},
         {QAccessible::StaticText, QStringLiteral("Krypton-89: Massenzahl 89, Ordnungszahl 36")},
         {QAccessible::StaticText, QStringLiteral("Barium-144: Massenzahl 144, Ordnungszahl 56")},
-        {QAccessible::StaticText, caption(shown, names::Label12)},
+        {QAccessible::StaticText, caption(shown, roles::kClosingText)},
         {QAccessible::Button, QStringLiteral("Start")},
         {QAccessible::Button, QStringLiteral("Ende")},
     };
@@ -170,7 +173,7 @@ TEST_F(SceneAccessibilityTest, ChildrenKnowTheirPlaceTheirParentAndTheirScreenRe
     EXPECT_EQ(form->child(form->childCount()), nullptr);
     EXPECT_EQ(form->child(-1), nullptr);
 
-    // Label4: Left 480, Top 3720, Width 3855, Height 975 twips at 15 twips a pixel.
+    // The phase-1 text: Left 480, Top 3720, Width 3855, Height 975 twips at 15 twips a pixel.
     QAccessibleInterface* text = form->child(3);
     EXPECT_EQ(text->rect(), QRect(origin + QPoint(32, 248), QSize(257, 65)));
     EXPECT_EQ(text->window(), window->windowHandle());
@@ -187,9 +190,9 @@ TEST_F(SceneAccessibilityTest, ChildrenKnowTheirPlaceTheirParentAndTheirScreenRe
         {{340, 322}, nucleus},
         {{370, 335}, nucleus},
         {{100, 650}, QStringLiteral("Start")},
-        {{40, 260}, caption(window->scene(), names::Label4)},
+        {{40, 260}, caption(window->scene(), roles::kPhase1Text)},
         {{900, 700}, summary},
-        // Label6 (hidden) would lie here.
+        // The upper fragment's mass number (hidden) would lie here.
         {{430, 75}, summary},
     };
     for (const auto& hit : hits) {
@@ -247,47 +250,47 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // In the labels' table order, as they are compared, then the readings: the summary,
         // the picture, the nuclides.
-        Change{
-            "phase_two_text_replaces_the_first",
-            {{names::Label4, Property::Visible, Boolean::False},
-             {names::Label13, Property::Visible, Boolean::True}},
-            {{QAccessible::ObjectHide, names::Label4}, {QAccessible::ObjectShow, names::Label13}}},
+        Change{"phase_two_text_replaces_the_first",
+               {{roles::kPhase1Text, Property::Visible, Boolean::False},
+                {roles::kPhase2Text, Property::Visible, Boolean::True}},
+               {{QAccessible::ObjectHide, roles::kPhase1Text},
+                {QAccessible::ObjectShow, roles::kPhase2Text}}},
         Change{"closing_text_and_a_nuclide_appear",
-               {{names::Label12, Property::Visible, Boolean::True},
-                {names::Label7, Property::Visible, Boolean::True}},
-               {{QAccessible::ObjectShow, names::Label12},
+               {{roles::kClosingText, Property::Visible, Boolean::True},
+                {roles::kUpperFragmentSymbol, Property::Visible, Boolean::True}},
+               {{QAccessible::ObjectShow, roles::kClosingText},
                 {QAccessible::NameChanged, "Summary"},
                 {QAccessible::ObjectShow, "UpperFragment"}}},
         Change{"a_mass_number_changes",
-               {{names::Label2, Property::Caption, std::string("236")}},
+               {{roles::kNucleusMassNumber, Property::Caption, std::string("236")}},
                {{QAccessible::NameChanged, "Summary"}, {QAccessible::NameChanged, "Nucleus"}}},
         // Never shown before, so no screen reader has read it yet.
         Change{"a_nuclide_shown_with_a_new_mass_is_shown_once",
-               {{names::Label6, Property::Caption, std::string("90")},
-                {names::Label6, Property::Visible, Boolean::True}},
+               {{roles::kUpperFragmentMassNumber, Property::Caption, std::string("90")},
+                {roles::kUpperFragmentMassNumber, Property::Visible, Boolean::True}},
                {{QAccessible::ObjectShow, "UpperFragment"}}},
         Change{"a_hidden_nuclide_changes_silently",
-               {{names::Label6, Property::Caption, std::string("90")}},
+               {{roles::kUpperFragmentMassNumber, Property::Caption, std::string("90")}},
                {}},
         Change{"a_nuclides_label_moves",
-               {{names::Label3, Property::Left, 4600.0f}},
+               {{roles::kNucleusSymbol, Property::Left, 4600.0f}},
                {{QAccessible::LocationChanged, "Nucleus"}}},
         Change{"the_picture_appears",
-               {{names::Image1, Property::Visible, Boolean::True}},
+               {{roles::kBurstPicture, Property::Visible, Boolean::True}},
                {{QAccessible::NameChanged, "Summary"}, {QAccessible::ObjectShow, "Picture"}}},
         Change{"a_nuclide_moves_and_is_renamed",
-               {{names::Label2, Property::Top, 4680.0f},
-                {names::Label2, Property::Caption, std::string("236")}},
+               {{roles::kNucleusMassNumber, Property::Top, 4680.0f},
+                {roles::kNucleusMassNumber, Property::Caption, std::string("236")}},
                {{QAccessible::NameChanged, "Summary"},
                 {QAccessible::NameChanged, "Nucleus"},
                 {QAccessible::LocationChanged, "Nucleus"}}},
         Change{"a_text_shown_and_hidden_within_one_handler_is_never_told",
-               {{names::Label13, Property::Visible, Boolean::True},
-                {names::Label13, Property::Visible, Boolean::False}},
+               {{roles::kPhase2Text, Property::Visible, Boolean::True},
+                {roles::kPhase2Text, Property::Visible, Boolean::False}},
                {}},
         Change{"values_set_to_what_they_were",
-               {{names::Label1, Property::Visible, Boolean::True},
-                {names::Label2, Property::Caption, std::string("235")}},
+               {{roles::kTitle, Property::Visible, Boolean::True},
+                {roles::kNucleusMassNumber, Property::Caption, std::string("235")}},
                {}}),
     [](const ::testing::TestParamInfo<Change>& info) { return info.param.what; });
 
@@ -301,7 +304,8 @@ TEST_F(SceneAccessibilityTest, ANuclideRenamedWhileHiddenIsRenamedBeforeItReappe
     window.show();
     const QAccessible::Id nucleus = accessibility.labelId("Nucleus");
     ASSERT_NE(nucleus, 0U);
-    EXPECT_EQ(accessibility.labelId(names::Label2), 0U) << "read only as part of the nucleus";
+    EXPECT_EQ(accessibility.labelId(roles::kNucleusMassNumber), 0U)
+        << "read only as part of the nucleus";
 
     const struct {
         const char* what;
@@ -348,12 +352,12 @@ TEST_F(SceneAccessibilityTest, ALabelKeepsItsIdentityWhileHiddenAndShownAndGoesW
     auto window = std::make_unique<QWidget>();
     auto accessibility = std::make_unique<SceneAccessibility>(*window, scene, readingsOf(scene));
     QAccessibleInterface* form = accessible(window.get());
-    const QString text = caption(scene, names::Label4);
+    const QString text = caption(scene, roles::kPhase1Text);
     ASSERT_EQ(form->child(3)->text(QAccessible::Name), text);
     const QAccessible::Id id = QAccessible::uniqueId(form->child(3));
-    ASSERT_EQ(id, accessibility->labelId(names::Label4));
+    ASSERT_EQ(id, accessibility->labelId(roles::kPhase1Text));
 
-    ASSERT_EQ(scene.set(names::Label4, Property::Visible, Boolean::False), Status::Ok);
+    ASSERT_EQ(scene.set(roles::kPhase1Text, Property::Visible, Boolean::False), Status::Ok);
     accessibility->sceneChanged(readingsOf(scene));
     EXPECT_EQ(form->child(3), nullptr) << "the last child went; this window has no buttons";
     QAccessibleInterface* hidden = QAccessible::accessibleInterface(id);
@@ -361,7 +365,7 @@ TEST_F(SceneAccessibilityTest, ALabelKeepsItsIdentityWhileHiddenAndShownAndGoesW
     EXPECT_TRUE(hidden->state().invisible);
     EXPECT_EQ(form->indexOfChild(hidden), -1);
 
-    ASSERT_EQ(scene.set(names::Label4, Property::Visible, Boolean::True), Status::Ok);
+    ASSERT_EQ(scene.set(roles::kPhase1Text, Property::Visible, Boolean::True), Status::Ok);
     accessibility->sceneChanged(readingsOf(scene));
     EXPECT_EQ(QAccessible::uniqueId(form->child(3)), id);
     EXPECT_FALSE(hidden->state().invisible);
@@ -585,14 +589,16 @@ TEST_F(SceneAccessibilityTest, LReadsEverythingInTheNextLanguageAndTellsTheSumma
          QStringLiteral("The process of Nuklitrese by neutron capture in uranium-235")},
         {QAccessible::Paragraph, summary},
         {QAccessible::StaticText,
-         QString::fromStdString(window->session().scene().find<Label>(names::Label13)->caption)},
+         QString::fromStdString(
+             window->session().scene().find<Label>(roles::kPhase2Text)->caption)},
         {QAccessible::StaticText, QStringLiteral("uranium-236: mass number 236, atomic number 92")},
         {QAccessible::Button, QStringLiteral("Again")},
         {QAccessible::Button, QStringLiteral("Quit")},
         {QAccessible::Notification, summary},
     };
     EXPECT_EQ(children, expected);
-    EXPECT_FALSE(children[2].name.contains(QStringLiteral("Uran"))) << "Label13 in English";
+    EXPECT_FALSE(children[2].name.contains(QStringLiteral("Uran")))
+        << "the phase-2 text in English";
 
     // Told once: the run's next ticks tell nothing new until its next event.
     const QString told = notice->text(QAccessible::Name);

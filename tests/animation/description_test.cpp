@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "animation/session.h"
+#include "scene/roles.h"
 #include "tests/support/fixed_metrics.h"
 
 namespace u235 {
@@ -236,16 +237,20 @@ TEST_F(DescriptionTest, NuclidesAreReadAsNamesFromTheirLabels) {
     }
     // The name comes from what the labels say, whatever that is.
     Scene scene = makeScene();
-    ASSERT_TRUE(scene.set(names::Label3, Property::Caption, std::string("Ba")) == Status::Ok);
-    ASSERT_TRUE(scene.set(names::Label2, Property::Caption, std::string("137")) == Status::Ok);
-    EXPECT_EQ(nuclideReading(scene, {names::Label2, names::Label5, names::Label3}),
+    ASSERT_TRUE(scene.set(roles::kNucleusSymbol, Property::Caption, std::string("Ba")) ==
+                Status::Ok);
+    ASSERT_TRUE(scene.set(roles::kNucleusMassNumber, Property::Caption, std::string("137")) ==
+                Status::Ok);
+    EXPECT_EQ(nuclideReading(scene, {roles::kNucleusMassNumber, roles::kNucleusAtomicNumber,
+                                     roles::kNucleusSymbol}),
               "Barium-137: Massenzahl 137, Ordnungszahl 92");
     for (const std::string_view label :
-         {names::Label2, names::Label3, names::Label5, names::Label6, names::Label11}) {
+         {roles::kNucleusMassNumber, roles::kNucleusSymbol, roles::kNucleusAtomicNumber,
+          roles::kUpperFragmentMassNumber, roles::kLowerFragmentSymbol}) {
         EXPECT_TRUE(isNuclideLabel(label)) << label;
     }
     for (const std::string_view label :
-         {names::Label1, names::Label4, names::Label12, names::Label13}) {
+         {roles::kTitle, roles::kPhase1Text, roles::kClosingText, roles::kPhase2Text}) {
         EXPECT_FALSE(isNuclideLabel(label)) << label;
     }
 }
@@ -258,7 +263,7 @@ TEST_F(DescriptionTest, ThePicturesAlternativeIsThereWhileThePictureIs) {
     runTo(kBurst);
     EXPECT_TRUE(reading("Picture").shown);
     EXPECT_NE(reading("Picture").text.find("Bumm"), std::string::npos);
-    EXPECT_EQ(reading("Picture").box, m_session.scene().find<Image>(names::Image1)->rect);
+    EXPECT_EQ(reading("Picture").box, m_session.scene().find<Image>(roles::kBurstPicture)->rect);
     runTo(kRest + 1000);
     EXPECT_TRUE(reading("Picture").shown) << "it stays to the end";
     const Outcome again = m_session.click(ButtonId::Command1, m_now);
@@ -277,7 +282,7 @@ TEST_F(DescriptionTest, ReadingsChangesAreReportedOnceAndTheOrderFollowsTheTitle
     ASSERT_GE(readings.size(), 2U);
     EXPECT_EQ(readings[0].id, "Summary");
     EXPECT_EQ(readings[1].id, "Picture");
-    const auto title = m_session.scene().find<Label>(kTitleLabel)->tabIndex;
+    const auto title = m_session.scene().find<Label>(roles::kTitle)->tabIndex;
     for (const Element& e : m_session.scene().elements()) {
         const auto* label = std::get_if<Label>(&e);
         if (label && label->tabIndex > title) {

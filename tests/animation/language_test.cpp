@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "animation/session.h"
+#include "scene/roles.h"
 #include "tests/support/fixed_metrics.h"
 
 namespace u235 {
@@ -120,7 +121,7 @@ TEST(LanguageSessionTest, EnglishReadsAsAPhysicsTeacherWouldWriteIt) {
     FixedMetrics metrics;
     Session session(makeScene(), metrics, english());
     EXPECT_EQ(session.scene().form().caption, "The Basics of Nuclear Fission");
-    EXPECT_EQ(session.scene().find<Label>(names::Label1)->caption,
+    EXPECT_EQ(session.scene().find<Label>(roles::kTitle)->caption,
               "The process of Nuklitrese by neutron capture in uranium-235");
     EXPECT_EQ(session.scene().find<CommandButton>(names::Command2)->caption, "Quit");
     const Outcome start = session.click(ButtonId::Command1, 0);
@@ -157,7 +158,7 @@ TEST(LanguageSessionTest, TheLKeyTurnsTheLanguageWhileTheRunGoesOn) {
     EXPECT_TRUE(turned->readingsChanged);
     const auto& names = turned->changedControls;
     for (const ElementName name :
-         {names::Command1, names::Command2, names::Label1, names::Label4}) {
+         {names::Command1, names::Command2, roles::kTitle, roles::kPhase1Text}) {
         const auto& elements = session.scene().elements();
         EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](std::size_t i) {
             return nameOf(elements[i]) == name;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/repaint.h"
+#include "scene/roles.h"
 #include "tests/support/fixed_metrics.h"
 
 namespace u235 {
@@ -71,8 +72,8 @@ TEST_F(SessionTest, StartReportsTheControlsItChangedAndAsksToBeWokenForTheFirstT
     // Start becomes Nochmal and Ende is enabled; the mass number takes its size and place for
     // the run, and the closing text its place. The texts of phase 1 were shown already.
     EXPECT_EQ(namesOf(start.changedControls),
-              (std::vector<std::string>{names::Command1, names::Command2, names::Label12,
-                                        names::Label2}));
+              (std::vector<std::string>{names::Command1, names::Command2, roles::kClosingText,
+                                        roles::kNucleusMassNumber}));
     EXPECT_EQ(m_session.wakeAt(), std::optional<std::int64_t>(1016));
     // Reported once: the same controls are not reported again.
     EXPECT_TRUE(m_session.advanceTo(1000).changedControls.empty());
@@ -82,11 +83,11 @@ TEST_F(SessionTest, AWholeRunOnTimeTakesItsTicksAndComesToRest) {
     m_session.click(ButtonId::Command1, 0);
     // 175 ticks of phase 1, 5 of phase 2 and 15 of phase 3, over 2.8 + 6.0 + 2.25 s.
     EXPECT_EQ(runTo(2800), 175);
-    EXPECT_EQ(m_session.scene().find<Label>(names::Label2)->caption, "236");
+    EXPECT_EQ(m_session.scene().find<Label>(roles::kNucleusMassNumber)->caption, "236");
     EXPECT_EQ(runTo(8800), 5);
     EXPECT_EQ(runTo(11'050), 15);
     EXPECT_FALSE(m_session.wakeAt().has_value()) << "the resting scene asks for nothing";
-    EXPECT_TRUE(m_session.scene().find<Label>(names::Label12)->visible);
+    EXPECT_TRUE(m_session.scene().find<Label>(roles::kClosingText)->visible);
 }
 
 TEST_F(SessionTest, EndIsReportedOnceAndNothingRunsAfterIt) {
@@ -229,11 +230,12 @@ TEST_F(SessionTest, ATeachersKeyHeldDownActsOnceAndOtherKeysAreNotTaken) {
 TEST_F(SessionTest, PausedNothingRunsHoweverLongAndTheTimePausedIsNotCounted) {
     m_session.click(ButtonId::Command1, 0);
     runTo(100);  // six ticks; the seventh is due at 112
-    const double x = m_session.scene().find<Shape>(names::Shape6)->rect.left;
+    const double x = m_session.scene().find<Shape>(roles::kIncomingNeutron)->rect.left;
     m_session.playback(Playback::TogglePause, 102);
     EXPECT_FALSE(m_session.wakeAt().has_value()) << "a paused run asks for no time";
     EXPECT_EQ(m_session.advanceTo(3'600'000).handled, 0);
-    EXPECT_EQ(m_session.scene().find<Shape>(names::Shape6)->rect.left, x) << "the neutron stands";
+    EXPECT_EQ(m_session.scene().find<Shape>(roles::kIncomingNeutron)->rect.left, x)
+        << "the neutron stands";
     // Due 10 ms after the pause, so 10 ms after the resume.
     m_session.playback(Playback::TogglePause, 3'600'000);
     EXPECT_EQ(m_session.wakeAt(), std::optional<std::int64_t>(3'600'010));
@@ -289,7 +291,7 @@ TEST_F(SessionTest, SlowMotionStretchesTheTimeBetweenTheSameTicks) {
     constexpr std::int64_t kCapture = 4 * std::int64_t{2800};
     EXPECT_EQ(runTo(kCapture - 1), 174);
     EXPECT_EQ(runTo(kCapture), 1);
-    EXPECT_EQ(m_session.scene().find<Label>(names::Label2)->caption, "236");
+    EXPECT_EQ(m_session.scene().find<Label>(roles::kNucleusMassNumber)->caption, "236");
     // Never slower than an eighth, never faster than the normal pace.
     for (int i = 0; i < 5; ++i) {
         m_session.playback(Playback::Slower, m_now);
@@ -478,7 +480,7 @@ TEST(ReducedMotionTest, TheBurstStaysLightAndTheRunIsOtherwiseTheSame) {
         if (set == colours::kMagenta) {
             ++burstTicks;
             EXPECT_NE(backgroundOf(calmSteps), white) << "the burst still tints it";
-            EXPECT_TRUE(calm.scene().find<Image>(names::Image1)->visible);
+            EXPECT_TRUE(calm.scene().find<Image>(roles::kBurstPicture)->visible);
             EXPECT_EQ(plain.summary().find("magenta") != std::string::npos, true);
             EXPECT_EQ(calm.summary().find("magenta"), std::string::npos) << calm.summary();
             EXPECT_EQ(calm.readings().at(0).text, calm.summary());

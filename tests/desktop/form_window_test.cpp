@@ -22,6 +22,7 @@
 #include "desktop/desktop_settings.h"
 #include "desktop/key_names.h"
 #include "desktop/scene_painter.h"
+#include "scene/roles.h"
 #include "scene/scene.h"
 
 QT_BEGIN_NAMESPACE
@@ -100,7 +101,7 @@ TEST_F(FormWindowTest, StartRenamesItsButtonEnablesEndAndRunsTheFirstTimerOnly) 
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return clock().nextTickAt(TimerId::Timer2).has_value(); }, 20000));
     EXPECT_EQ(activeTimers(), (std::vector<bool>{false, true, false}));
-    EXPECT_EQ(m_window->scene().find<Label>(names::Label2)->caption, "236");
+    EXPECT_EQ(m_window->scene().find<Label>(roles::kNucleusMassNumber)->caption, "236");
 }
 
 TEST_F(FormWindowTest, SpaceAndEnterPressTheFocusedButtonAndTabMovesBetweenThem) {
@@ -350,7 +351,7 @@ TEST_F(FormWindowTest, ReducedMotionKeepsTheBurstLight) {
             now = m_window->session().wakeAt().value_or(20'000);
             m_window->wake();
         }
-        const Image& image = *m_window->scene().find<Image>(names::Image1);
+        const Image& image = *m_window->scene().find<Image>(roles::kBurstPicture);
         ASSERT_TRUE(image.visible) << calm;
         const QImage shown = m_window->grab().toImage().convertToFormat(QImage::Format_RGB32);
         // Inside the picture's box, clear of its edges' smoothing.

@@ -11,6 +11,7 @@
 #include "assets/burst_picture.h"
 #include "desktop/form_window.h"
 #include "desktop/scene_painter.h"
+#include "scene/roles.h"
 #include "scene/scene.h"
 
 namespace u235 {
@@ -57,13 +58,13 @@ QPoint at(const FormWindow& window, double xTwips, double yTwips) {
 TEST_F(FullScreen, FFillsTheScreenWithTheSceneScaledEvenlyAndEscapeOrFReturns) {
     const Scene& scene = m_window->scene();
     // The uranium nucleus: a disc of the smaller side of its box, centred in it.
-    const Rect box = scene.find<Shape>(names::Shape7)->rect;
+    const Rect box = scene.find<Shape>(roles::kNucleus)->rect;
     const double radius = std::min(box.width, box.height) / 2;
     const double cx = box.left + box.width / 2;
     const double cy = box.top + box.height / 2;
     const QColor nucleus(192, 0, 0);
     // The neutron: a small black disc, its centre clear of any text.
-    const Rect neutron = scene.find<Shape>(names::Shape6)->rect;
+    const Rect neutron = scene.find<Shape>(roles::kIncomingNeutron)->rect;
     const double nx = neutron.left + neutron.width / 2;
     const double ny = neutron.top + neutron.height / 2;
     const double nr = std::min(neutron.width, neutron.height) / 2;

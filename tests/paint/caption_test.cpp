@@ -25,6 +25,7 @@
 #include "desktop/scene_painter.h"
 #include "language/language.h"
 #include "scene/drawing.h"
+#include "scene/roles.h"
 #include "scene/scene.h"
 #include "tests/support/fixed_metrics.h"
 
@@ -218,7 +219,7 @@ TEST_P(SceneCaptions, EveryCaptionFitsItsLabel) {
     const std::vector<Fit> fits = sceneCaptions(GetParam());
     // The mass number at the capture, large and bold, is among them.
     EXPECT_TRUE(std::ranges::any_of(fits, [](const Fit& f) {
-        return f.label == names::Label2 && f.caption == "236" && f.font.size > 18;
+        return f.label == roles::kNucleusMassNumber && f.caption == "236" && f.font.size > 18;
     }));
     for (const Fit& f : fits) {
         const auto lines = wrapCaption(f.caption, f.font, f.width, metrics);
@@ -241,7 +242,7 @@ TEST_P(SceneCaptions, EveryButtonsCaptionFitsOnOneLine) {
 
 TEST_P(SceneCaptions, TitleStaysOnOneLine) {
     const Scene scene = makeScene();
-    const Label& title = *scene.find<Label>(names::Label1);
+    const Label& title = *scene.find<Label>(roles::kTitle);
     EXPECT_EQ(wrapCaption(std::string(shownText(GetParam(), title.caption)), title.font,
                           title.rect.width, SceneTextMetrics())
                   .size(),

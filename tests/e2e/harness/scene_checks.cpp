@@ -55,8 +55,8 @@ const std::vector<g::Box>& labelBoxes() {
             g::twips(5400, 4920, 495, 495),                                       // Label3 "U"
             g::twips(5160, 5160, 255, 255),                                       // Label5 "92"
             g::twips(120, 5000, 5175, 1815),  // Label12, the closing text
-            g::kLabel4,
-            g::kLabel13,
+            g::kPhase1Text,
+            g::kPhase2Text,
         };
         b.insert(b.end(), std::begin(g::kFragmentLabels), std::end(g::kFragmentLabels));
         return b;
@@ -180,7 +180,7 @@ SceneChecks& SceneChecks::plain(PixelRect area, Rgb expected, const std::string&
 }
 
 SceneChecks& SceneChecks::picture(const std::string& what) {
-    const PixelRect r = g::kImage1.inner(2);
+    const PixelRect r = g::kBurstPicture.inner(2);
     // The cloud stays clear of the picture's corners, which are white whatever lies beneath.
     for (const g::Point corner :
          {g::Point{r.x + 1.0, r.y + 1.0}, g::Point{r.x + r.width - 2.0, r.y + 1.0},
@@ -230,13 +230,14 @@ std::string initialScene(const Image& image) {
     background(c, kWhite);
     disc(c, g::kNucleusAtStart, kDarkRed, "the dark red nucleus");
     c.colour(g::neutronAt(0).centre, kBlack, "the slow neutron at the left edge")
-        .ink(g::kLabel1.inner(0), "the title", 100)
-        .ink(g::kLabel4.inner(0), "the phase-1 text", 100)
+        .ink(g::kTitleText.inner(0), "the title", 100)
+        .ink(g::kPhase1Text.inner(0), "the phase-1 text", 100)
         .ink(g::kMassNumber235.inner(0), "235", 10)
-        .noInk(g::kLabel13.inner(0), "the hidden phase-2 text")
-        .noInk(g::kLine1Shaft.inner(0), "the hidden arrow ahead of the neutron")
-        .plain(g::kImage1BesideNucleus.inner(0), kWhite, "the hidden burst picture")
-        .plain(g::kImage1AtStart.inner(0), kWhite, "the hidden burst picture at its first place")
+        .noInk(g::kPhase2Text.inner(0), "the hidden phase-2 text")
+        .noInk(g::kApproachArrowShaft.inner(0), "the hidden arrow ahead of the neutron")
+        .plain(g::kBurstPictureBesideNucleus.inner(0), kWhite, "the hidden burst picture")
+        .plain(g::kBurstPictureAtStart.inner(0), kWhite,
+               "the hidden burst picture at its first place")
         .buttonEnabled(g::kCommand1, true, "Start")
         .buttonEnabled(g::kCommand2, false, "Ende");
     return c.failure();
@@ -246,13 +247,13 @@ std::string startedScene(const Image& image) {
     SceneChecks c(image);
     background(c, kWhite);
     disc(c, g::kNucleusReset, kDarkRed, "the dark red nucleus");
-    c.ink(g::kLine1Shaft.inner(0), "the arrow ahead of the neutron", 20)
-        .ink(g::kLabel4.inner(0), "the phase-1 text", 100)
+    c.ink(g::kApproachArrowShaft.inner(0), "the arrow ahead of the neutron", 20)
+        .ink(g::kPhase1Text.inner(0), "the phase-1 text", 100)
         .ink(g::kMassNumber235.inner(0), "235", 10)
         .noInk(g::kMassNumber236Only.inner(1), "236")
-        .noInk(g::kLabel13.inner(0), "the hidden phase-2 text")
-        .noInk(g::kLabel12Text.inner(0), "the hidden closing text")
-        .plain(g::kImage1BesideNucleus.inner(0), kWhite, "the hidden burst picture")
+        .noInk(g::kPhase2Text.inner(0), "the hidden phase-2 text")
+        .noInk(g::kClosingTextLines.inner(0), "the hidden closing text")
+        .plain(g::kBurstPictureBesideNucleus.inner(0), kWhite, "the hidden burst picture")
         .buttonEnabled(g::kCommand1, true, "Nochmal")
         .buttonEnabled(g::kCommand2, true, "Ende");
     for (const g::Box& b : g::kFragmentLabels) {
@@ -260,10 +261,10 @@ std::string startedScene(const Image& image) {
     }
     // Where the fragments fly and end, outside the picture, nothing is left from a run before.
     for (const int n : {8, 11, 15}) {
-        c.colour(g::shape1At(n).centre, kWhite, "a hidden lower fragment");
+        c.colour(g::lowerFragmentAt(n).centre, kWhite, "a hidden lower fragment");
     }
     for (const int n : {10, 12, 15}) {
-        c.colour(g::shape2At(n).centre, kWhite, "a hidden upper fragment");
+        c.colour(g::upperFragmentAt(n).centre, kWhite, "a hidden upper fragment");
     }
     for (const g::Point& p : g::kArrowShaftMidpoints) {
         c.noInk(around(p, 2), "a hidden arrow of the closing scene");
@@ -276,10 +277,10 @@ std::string capturedScene(const Image& image) {
     background(c, kWhite);
     disc(c, g::kNucleusCaptured, kRed, "the pure red compound nucleus");
     c.ink(g::kMassNumber236Only.inner(1), "236 in large type", 20)
-        .ink(g::kLabel13.inner(0), "the phase-2 text", 100)
-        .noInk(g::kLabel4.inner(0), "the hidden phase-1 text")
+        .ink(g::kPhase2Text.inner(0), "the phase-2 text", 100)
+        .noInk(g::kPhase1Text.inner(0), "the hidden phase-1 text")
         .noInk({0, g::kNeutronRow - 10, g::kNeutronRowEnd, 20}, "the captured neutron")
-        .noInk(g::kLine1Shaft.inner(0), "the hidden arrow")
+        .noInk(g::kApproachArrowShaft.inner(0), "the hidden arrow")
         .buttonEnabled(g::kCommand2, true, "Ende");
     return c.failure();
 }
@@ -287,11 +288,11 @@ std::string capturedScene(const Image& image) {
 std::string burstScene(const Image& image) {
     SceneChecks c(image);
     background(c, kMagenta);
-    disc(c, g::kNucleusCaptured, kMagenta, "where the nucleus was", {g::kImage1});
+    disc(c, g::kNucleusCaptured, kMagenta, "where the nucleus was", {g::kBurstPicture});
     c.picture("the burst picture")
         .noInk(g::kMassNumber236Only.inner(1), "the hidden mass number")
-        .ink(g::kLabel13.inner(0), "the phase-2 text", 100)
-        .noInk(g::kLabel4.inner(0), "the hidden phase-1 text");
+        .ink(g::kPhase2Text.inner(0), "the phase-2 text", 100)
+        .noInk(g::kPhase1Text.inner(0), "the hidden phase-1 text");
     return c.failure();
 }
 
@@ -300,9 +301,9 @@ std::string flightScene(const Image& image) {
     background(c, kWhite);
     // The neutrons cross the nucleus's place on their way out, so it is not looked at here.
     c.picture("the burst picture")
-        .ink(g::kLabel13.inner(0), "the phase-2 text", 100)
-        .noInk(g::kLabel12Text.inner(0), "the closing text, not yet")
-        .noInk(g::kLabel4.inner(0), "the hidden phase-1 text");
+        .ink(g::kPhase2Text.inner(0), "the phase-2 text", 100)
+        .noInk(g::kClosingTextLines.inner(0), "the closing text, not yet")
+        .noInk(g::kPhase1Text.inner(0), "the hidden phase-1 text");
     for (const g::Box& b : g::kFragmentLabels) {
         c.noInk(b.inner(0), "a nuclide label of a fragment, not yet");
     }
@@ -312,22 +313,22 @@ std::string flightScene(const Image& image) {
 std::string closingScene(const Image& image) {
     SceneChecks c(image);
     background(c, kWhite);
-    disc(c, g::shape1At(15), kLightRed, "the barium fragment at its last place");
-    disc(c, g::shape2At(15), kLightOrange, "the krypton fragment at its last place");
-    c.colour(g::shape8At(15).centre, kBlack, "the neutron flying to the lower left")
-        .colour(g::shape9At(15).centre, kBlack, "the neutron flying to the lower right")
-        .colour(g::shape10At(15).centre, kBlack, "the neutron flying to the upper right");
+    disc(c, g::lowerFragmentAt(15), kLightRed, "the barium fragment at its last place");
+    disc(c, g::upperFragmentAt(15), kLightOrange, "the krypton fragment at its last place");
+    c.colour(g::lowerLeftNeutronAt(15).centre, kBlack, "the neutron flying to the lower left")
+        .colour(g::lowerRightNeutronAt(15).centre, kBlack, "the neutron flying to the lower right")
+        .colour(g::upperRightNeutronAt(15).centre, kBlack, "the neutron flying to the upper right");
     for (const g::Point& p : g::kArrowShaftMidpoints) {
         c.ink(around(p, 2), "an arrow's shaft", 5);
     }
     for (const g::Box& b : g::kFragmentLabels) {
         c.ink(b.inner(0), "a nuclide label of a fragment", 8);
     }
-    disc(c, g::kNucleusCaptured, kWhite, "where the nucleus was", {g::kImage1});
+    disc(c, g::kNucleusCaptured, kWhite, "where the nucleus was", {g::kBurstPicture});
     c.picture("the burst picture")
-        .ink(g::kLabel12Text.inner(0), "the closing text", 60)
-        .noInk(g::kLabel13.inner(0), "the hidden phase-2 text")
-        .noInk(g::kLabel4.inner(0), "the hidden phase-1 text")
+        .ink(g::kClosingTextLines.inner(0), "the closing text", 60)
+        .noInk(g::kPhase2Text.inner(0), "the hidden phase-2 text")
+        .noInk(g::kPhase1Text.inner(0), "the hidden phase-1 text")
         .buttonEnabled(g::kCommand1, true, "Nochmal")
         .buttonEnabled(g::kCommand2, true, "Ende");
     return c.failure();
@@ -379,8 +380,8 @@ int captionWidth(const Image& image, const g::Box& button) {
 
 PixelRect lowerFragmentColumn() {
     // A little right of the fragment's centre, clear of the downward arrow's shaft.
-    const int x = static_cast<int>(g::shape1At(1).centre.x + 5);
-    const int top = static_cast<int>(g::kImage1.y + g::kImage1.h) + 2;
+    const int x = static_cast<int>(g::lowerFragmentAt(1).centre.x + 5);
+    const int top = static_cast<int>(g::kBurstPicture.y + g::kBurstPicture.h) + 2;
     return {x, top, 1, g::kClientHeight - top};
 }
 

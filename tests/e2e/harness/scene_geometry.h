@@ -88,12 +88,12 @@ inline constexpr Box kCommand2 = twips(2760, 9360, 1815, 855);
 // The teacher's status line, shown only while the run is paused or slowed.
 inline constexpr Box kStatusLine = twips(120, 10980, 7200, 300);
 
-inline constexpr Box kLabel1 = twips(2280, 120, 9855, 615);     // title
-inline constexpr Box kLabel4 = twips(480, 3720, 3855, 975);     // phase-1 text
-inline constexpr Box kLabel13 = twips(8280, 4440, 4935, 1575);  // phase-2 text
+inline constexpr Box kTitleText = twips(2280, 120, 9855, 615);     // the title (Label1)
+inline constexpr Box kPhase1Text = twips(480, 3720, 3855, 975);    // the phase-1 text (Label4)
+inline constexpr Box kPhase2Text = twips(8280, 4440, 4935, 1575);  // the phase-2 text (Label13)
 // Closing text at Top 5000: its third and fourth lines, below the slow neutron's path and left of
 // the lower-left arrow.
-inline constexpr Box kLabel12Text = twips(120, 5580, 4230, 480);
+inline constexpr Box kClosingTextLines = twips(120, 5580, 4230, 480);
 // Mass number: the part of "236" (20 pt, Left 4000 units, Top 4650) left of where "235"
 // (Left 4225 units) starts, so ink there means the capture's caption.
 inline constexpr Box kMassNumber236Only = {px(unitsToTwips(4000)), px(4650),
@@ -122,32 +122,33 @@ inline constexpr int kNeutronRow = static_cast<int>(px(5190));
 inline constexpr int kNeutronRowEnd = static_cast<int>(px(3720)) - 4;
 
 // The arrow ahead of the slow neutron: its shaft Line1 at y 5160 from x 3000 to 3960.
-inline constexpr Box kLine1Shaft = {px(3000) + 4, px(5160) - 2, px(3960 - 3000) - 24, 4};
+inline constexpr Box kApproachArrowShaft = {px(3000) + 4, px(5160) - 2, px(3960 - 3000) - 24, 4};
 
 // The burst picture: Left 4600 units, Top 4000, 1875 x 1935 twips.
-inline constexpr Box kImage1 = {px(unitsToTwips(4600)), px(4000), px(1875), px(1935)};
+inline constexpr Box kBurstPicture = {px(unitsToTwips(4600)), px(4000), px(1875), px(1935)};
 
 // The part of the burst picture's place that no nucleus covers: white while it is hidden.
-inline constexpr Box kImage1BesideNucleus = {
-    kNucleusCaptured.centre.x + kNucleusCaptured.radius + 3, kImage1.y,
-    kImage1.x + kImage1.w - (kNucleusCaptured.centre.x + kNucleusCaptured.radius + 3), kImage1.h};
+inline constexpr Box kBurstPictureBesideNucleus = {
+    kNucleusCaptured.centre.x + kNucleusCaptured.radius + 3, kBurstPicture.y,
+    kBurstPicture.x + kBurstPicture.w - (kNucleusCaptured.centre.x + kNucleusCaptured.radius + 3),
+    kBurstPicture.h};
 // Where the table puts the picture before its first burst.
-inline constexpr Box kImage1AtStart = twips(7560, 8160, 1875, 1935);
+inline constexpr Box kBurstPictureAtStart = twips(7560, 8160, 1875, 1935);
 
 // Phase 3: the places of the fragments and neutrons at tick n (1 to 15).
-constexpr Disc shape1At(int n) {
+constexpr Disc lowerFragmentAt(int n) {
     return discInTwipsBox(unitsToTwips(5100), 4800 + 277 * n, 1095, 855);
 }
-constexpr Disc shape2At(int n) {
+constexpr Disc upperFragmentAt(int n) {
     return discInTwipsBox(unitsToTwips(4900), 4600 - 255 * n, 1455, 1095);
 }
-constexpr Disc shape8At(int n) {
+constexpr Disc lowerLeftNeutronAt(int n) {
     return discInTwipsBox(unitsToTwips(5100 - 350 * n), 5000 + 250 * n, 735, 300);
 }
-constexpr Disc shape9At(int n) {
+constexpr Disc lowerRightNeutronAt(int n) {
     return discInTwipsBox(unitsToTwips(5000 + 460 * n), 5000 + 300 * n, 735, 300);
 }
-constexpr Disc shape10At(int n) {
+constexpr Disc upperRightNeutronAt(int n) {
     return discInTwipsBox(unitsToTwips(5000 + 390 * n), 5000 - 210 * n, 855, 300);
 }
 
