@@ -5,7 +5,8 @@ and then starts the program, so that Qt's bridge knows of the listeners from its
 keeps what it reads in libatspi's cache, as a screen reader running its event loop does: a name or
 state it has read stays as it was until an event says otherwise, so a change the program fails to
 announce shows as a stale text. Then it presses "Start", follows the run to its closing scene,
-turns the language with L and back, presses "Nochmal" and at last "Ende". On the way it reads the summary of the scene at each stage,
+turns the language with L to English and on through every language back to German (as many as
+U235_LANGUAGES says), presses "Nochmal" and at last "Ende". On the way it reads the summary of the scene at each stage,
 the nuclides as names and the burst picture's text alternative, and hears each event of the run
 once, as a notification that shows. Exits 0 when every check passed and 1 otherwise, printing
 each check.
@@ -278,7 +279,8 @@ def check_first_picture(frame):
 def turn_language(frame):
     """Presses L at rest and checks, from what the events alone tell a screen reader, that the
     window, its heading, its texts and its summary read in English, and that the new summary is
-    heard once; then L again, and the window reads in German as before."""
+    heard once; then L through every further language, each renaming the window, and after the
+    last the window reads in German as before."""
     since = len(heard)
     subprocess.run(["xdotool", "key", "l"], check=False, timeout=30)
     check(bool(poll(lambda: frame.name == ENGLISH_TITLE, 20)),
@@ -294,6 +296,12 @@ def turn_language(frame):
     check(notices(since) == [summary], f"after L: the new summary is heard once "
           f"(heard {[short(n) for n in notices(since)]})")
 
+    titles = [TITLE, ENGLISH_TITLE]
+    for turn in range(2, int(os.environ["U235_LANGUAGES"])):
+        subprocess.run(["xdotool", "key", "l"], check=False, timeout=30)
+        check(bool(poll(lambda: frame.name not in titles, 20)),
+              f"after L {turn} times: the window has a new name (is {frame.name!r})")
+        titles.append(frame.name)
     since = len(heard)
     subprocess.run(["xdotool", "key", "l"], check=False, timeout=30)
     check(bool(poll(lambda: frame.name == TITLE, 20)),

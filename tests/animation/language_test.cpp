@@ -104,7 +104,18 @@ TEST_P(LanguageTest, EveryTextOfARunComesFromTheCatalogueAtTheStartAfterEachEven
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLanguage, LanguageTest, ::testing::Values("de", "en"));
+std::vector<std::string_view> everyCode() {
+    std::vector<std::string_view> codes;
+    for (const Language language : Language::all()) {
+        codes.push_back(language.code());
+    }
+    return codes;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, LanguageTest, ::testing::ValuesIn(everyCode()),
+                         [](const ::testing::TestParamInfo<std::string_view>& info) {
+                             return std::string(info.param);
+                         });
 
 TEST(LanguageSessionTest, EnglishReadsAsAPhysicsTeacherWouldWriteIt) {
     FixedMetrics metrics;
@@ -164,9 +175,14 @@ TEST(LanguageSessionTest, TheLKeyTurnsTheLanguageWhileTheRunGoesOn) {
     }
     EXPECT_EQ(stageOf(session.scene()), Stage::Rest);
 
-    // L again, with a key held down acting once, turns back to German: as if never turned.
-    EXPECT_TRUE(session.key(KeyPress{"L"}, 20'000)->languageChanged);
-    EXPECT_FALSE(session.key(KeyPress{"L", false, true}, 20'000)->languageChanged);
+    // L through every further language, a key held down acting once each time, turns back to
+    // German after the last: as if never turned.
+    const std::vector<Language> all = Language::all();
+    for (std::size_t i = 2; i <= all.size(); ++i) {
+        EXPECT_TRUE(session.key(KeyPress{"L"}, 20'000)->languageChanged);
+        EXPECT_FALSE(session.key(KeyPress{"L", false, true}, 20'000)->languageChanged);
+        EXPECT_EQ(session.language(), all[i % all.size()]);
+    }
     EXPECT_EQ(session.language(), kGerman);
     EXPECT_EQ(&session.scene(), shown);
     EXPECT_EQ(session.scene().elements(), german.scene().elements());

@@ -317,7 +317,10 @@ TEST(FormWindowLanguageTest, StartsInTheLanguageGivenAndLTurnsItWhileTheRunGoesO
     QTest::keyClick(start, Qt::Key_Space);
     EXPECT_EQ(start->text(), QStringLiteral("Again"));
 
-    QTest::keyClick(start, Qt::Key_L, Qt::NoModifier);
+    // L through the languages after English, the last of them turning back to German.
+    for (std::size_t i = english.index() + 1; i <= Language::all().size(); ++i) {
+        QTest::keyClick(start, Qt::Key_L, Qt::NoModifier);
+    }
     EXPECT_EQ(window.session().language(), kGerman);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Die Grundlagen des Zerfalls"));
     EXPECT_EQ(QApplication::applicationDisplayName(), window.windowTitle());

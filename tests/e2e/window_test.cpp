@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "language/language.h"
 #include "tests/e2e/harness/program_window.h"
 #include "tests/e2e/harness/scene_checks.h"
 #include "tests/e2e/harness/scene_geometry.h"
@@ -697,14 +698,21 @@ TEST(FatalError, OnADesktopItShowsTheReportAndEndsWithStatusOneAfterOk) {
 }
 
 // The window speaks the first of the desktop's languages that it has, German when it has none of
-// them; --lang chooses over the desktop. ProgramWindow finds the window by the title it expects.
+// them; --lang chooses over the desktop, and a region may follow the language's code in either.
+// ProgramWindow finds the window by the title it expects, its catalogue's.
 struct LanguageCase {
     const char* name;
-    const char* desktop;  // LANGUAGE, as the desktop sets it
+    const char* desktop;  // LANGUAGE, as the desktop sets it; none when empty
     std::vector<std::string> options;
-    const char* title;
+    const char* language;          // the code of the language the window opens in
+    const char* lang = "C.UTF-8";  // LANG
     friend void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
 };
+
+// The window's title in that language.
+std::string titleIn(Language language) {
+    return std::string(shownText(language, kTitle));
+}
 
 constexpr const char* kEnglishTitle = "The Basics of Nuclear Fission";
 
@@ -714,20 +722,28 @@ TEST_P(WindowLanguage, OpensInTheLanguageChosen) {
     std::vector<std::string> command{U235_EXECUTABLE};
     command.insert(command.end(), GetParam().options.begin(), GetParam().options.end());
     Environment env;
-    env.set["LANGUAGE"] = GetParam().desktop;
-    env.set["LANG"] = "C.UTF-8";
     env.unset = {"LC_ALL", "LC_MESSAGES"};
-    ProgramWindow app(command, GetParam().title, env);
-    EXPECT_EQ(app.x().title(app.window()), GetParam().title);
+    if (*GetParam().desktop) {
+        env.set["LANGUAGE"] = GetParam().desktop;
+    } else {
+        env.unset.emplace_back("LANGUAGE");
+    }
+    env.set["LANG"] = GetParam().lang;
+    const std::string title = titleIn(Language::named(GetParam().language).value());
+    ProgramWindow app(command, title, env);
+    EXPECT_EQ(app.x().title(app.window()), title);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WindowLanguage,
-    ::testing::Values(LanguageCase{"EnglishDesktop", "en_GB", {}, kEnglishTitle},
-                      LanguageCase{"FirstLanguageItHas", "fr_FR:en_US:de_DE", {}, kEnglishTitle},
-                      LanguageCase{"NoneItHas", "fr_FR:it", {}, kTitle},
-                      LanguageCase{"OptionOverEnglish", "en_GB", {"--lang", "de"}, kTitle},
-                      LanguageCase{"OptionOverGerman", "de_DE", {"--lang=en"}, kEnglishTitle}),
+    ::testing::Values(LanguageCase{"EnglishDesktop", "en_GB", {}, "en"},
+                      LanguageCase{"FirstLanguageItHas", "fr_FR:en_US:de_DE", {}, "en"},
+                      LanguageCase{"NoneItHas", "fr_FR:it", {}, "de"},
+                      LanguageCase{"OptionOverEnglish", "en_GB", {"--lang", "de"}, "de"},
+                      LanguageCase{"OptionOverGerman", "de_DE", {"--lang=en"}, "en"},
+                      LanguageCase{"DesktopWithRegion", "pt_BR:uk_UA", {}, "uk"},
+                      LanguageCase{"OptionWithRegion", "de_DE", {"--lang", "tr-TR"}, "tr"},
+                      LanguageCase{"LangAlone", "", {}, "pl", "pl_PL.UTF-8"}),
     [](const ::testing::TestParamInfo<LanguageCase>& info) {
         return std::string(info.param.name);
     });
@@ -737,7 +753,7 @@ TEST_F(U235Window, LTurnsTheWindowsLanguageWhileTheRunGoesOn) {
     app().focus();
     app().keys({"space"});
     ASSERT_TRUE(shows(startedScene, "the started run"));
-    const auto titleBecomes = [this](const char* title) {
+    const auto titleBecomes = [this](const std::string& title) {
         const auto deadline = Clock::now() + kStateTimeout;
         while (app().x().title(app().window()) != title && Clock::now() < deadline) {
             std::this_thread::sleep_for(25ms);
@@ -747,9 +763,15 @@ TEST_F(U235Window, LTurnsTheWindowsLanguageWhileTheRunGoesOn) {
     app().keys({"l"});
     EXPECT_EQ(titleBecomes(kEnglishTitle), kEnglishTitle);
     ASSERT_TRUE(shows(capturedScene, "the capture after the turn"));
-    app().keys({"l"});
+    // Through every further language, and back to German after the last.
+    const std::vector<Language> all = Language::all();
+    for (std::size_t i = 2; i <= all.size(); ++i) {
+        app().keys({"l"});
+        const std::string title = titleIn(all[i % all.size()]);
+        EXPECT_EQ(titleBecomes(title), title) << all[i % all.size()].code();
+    }
     EXPECT_EQ(titleBecomes(kTitle), kTitle);
-    ASSERT_TRUE(shows(closingScene, "the closing scene after the second turn"));
+    ASSERT_TRUE(shows(closingScene, "the closing scene after the turns"));
 }
 
 // What the program says without opening a window: its help in the language chosen, naming every
@@ -781,16 +803,33 @@ TEST_P(CommandLine, AnswersWithoutAWindow) {
     }
 }
 
+// Every language's code, as the program names them: "de, en, …".
+std::string everyCode() {
+    std::string codes;
+    for (const Language language : Language::all()) {
+        codes += (codes.empty() ? "" : ", ") + std::string(language.code());
+    }
+    return codes;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLine,
     ::testing::Values(
         CommandLineCase{"UnknownLanguage",
                         {"--lang", "xx"},
                         2,
-                        {"u235: Sprache xx gibt es nicht; es gibt de, en\n"}},
-        CommandLineCase{"GermanHelp", {"--help"}, 0, {"Aufruf: u235", "Sprache LL (de, en)"}},
+                        {"u235: Sprache xx gibt es nicht; es gibt " + everyCode() + "\n"}},
         CommandLineCase{
-            "EnglishHelp", {"--lang=en", "--help"}, 0, {"Usage: u235", "language LL (de, en)"}}),
+            "GermanHelp", {"--help"}, 0, {"Aufruf: u235", "Sprache LL (" + everyCode() + ")"}},
+        CommandLineCase{"EnglishHelp",
+                        {"--lang=en", "--help"},
+                        0,
+                        {"Usage: u235", "language LL (" + everyCode() + ")"}},
+        CommandLineCase{
+            "HelpWithRegion",
+            {"--lang", "uk-UA", "--help"},
+            0,
+            {text(Language::named("uk").value(), Text::Usage, {{"languages", everyCode()}})}}),
     [](const ::testing::TestParamInfo<CommandLineCase>& info) {
         return std::string(info.param.name);
     });

@@ -23,7 +23,13 @@ TEST(LanguageTest, IsFoundByItsCodeOrATagThatBeginsWithIt) {
                                            {"en_US.UTF-8", "en"},
                                            {"EN-gb", "en"},
                                            {"de-AT", "de"},
+                                           // As a browser, --lang and ?lang= or LANG name them.
+                                           {"uk-UA", "uk"},
+                                           {"tr-TR", "tr"},
+                                           {"ru-RU", "ru"},
+                                           {"pl_PL.UTF-8", "pl"},
                                            {"fr", nullptr},
+                                           {"pt-BR", nullptr},
                                            {"", nullptr},
                                            {"e", nullptr}}) {
         const std::optional<Language> found = Language::named(c.tag);
@@ -38,6 +44,8 @@ TEST(LanguageTest, IsFoundByItsCodeOrATagThatBeginsWithIt) {
 
 TEST(LanguageTest, PreferredIsTheFirstWithACatalogueAndGermanWhenNone) {
     EXPECT_EQ(Language::preferred(std::vector<std::string>{"fr-FR", "en-US", "de"}), english());
+    EXPECT_EQ(Language::preferred(std::vector<std::string>{"pt-BR", "uk-UA", "en"}),
+              Language::named("uk"));
     EXPECT_EQ(Language::preferred(std::vector<std::string>{"de-CH", "en"}), kGerman);
     EXPECT_EQ(Language::preferred(std::vector<std::string>{"fr", "it"}), kGerman);
     EXPECT_EQ(Language::preferred({}), kGerman);

@@ -33,19 +33,40 @@ const kGerman = {
   label1: 'Der Prozess der Nuklitrese durch Neutroneneinfang von Uran-235',
 };
 
+// The codes of the languages the page has, German first, in the order L turns through them, and
+// each one's title, as the build wrote them into the page.
+const languagesOf = (page) => page.evaluate(() => Object.entries(
+  JSON.parse(document.getElementById('u235-build').textContent).languages)
+  .map(([code, texts]) => ({ code, title: texts.caption })));
+
 test('the page speaks the browser\'s first language it has, unless the address says', async () => {
   const address = (query) => `${pathToFileURL(pageFile).href}${query}`;
+  // A code instead of the whole expectation: the page speaks that language, its title as the
+  // build has it and its buttons not German.
   const cases = [
     { locale: 'en-GB', url: address(''), expected: kEnglish },
     { locale: 'de-AT', url: address(''), expected: kGerman },
     { locale: 'fr-FR', url: address(''), expected: kGerman },
+    { locale: 'pt-BR', url: address(''), expected: kGerman },
     { locale: 'de-DE', url: address('?lang=en'), expected: kEnglish },
     { locale: 'en-US', url: address('?lang=de'), expected: kGerman },
     { locale: 'en-US', url: address('?lang=xx'), expected: kEnglish },
+    { locale: 'uk-UA', url: address(''), expected: 'uk' },
+    { locale: 'tr-TR', url: address(''), expected: 'tr' },
+    { locale: 'de-DE', url: address('?lang=ru-RU'), expected: 'ru' },
+    { locale: 'en-US', url: address('?lang=pl_PL'), expected: 'pl' },
   ];
   for (const { locale, url, expected } of cases) {
     await withPage({ url, locale }, async ({ page }) => {
-      assert.deepEqual(await language(page), expected, `${locale} ${url}`);
+      const shownNow = await language(page);
+      if (typeof expected === 'string') {
+        const { title } = (await languagesOf(page)).find(({ code }) => code === expected);
+        assert.deepEqual({ lang: shownNow.lang, title: shownNow.title }, { lang: expected, title },
+                         `${locale} ${url}`);
+        assert.notEqual(shownNow.command2, kGerman.command2, `${locale} ${url}`);
+      } else {
+        assert.deepEqual(shownNow, expected, `${locale} ${url}`);
+      }
     });
   }
 });
@@ -103,7 +124,8 @@ test('an English page shows and says every text of a whole run in English', asyn
   });
 });
 
-test('L turns every text to English and back while the run goes on', async () => {
+test('L turns every text to English, through every other language and back to German while ' +
+     'the run goes on', async () => {
   await withPage({ clock: true, locale: 'de-DE' }, async ({ page }) => {
     await page.evaluate(listen);
     const neutron = await recordNeutron(page);
@@ -125,8 +147,14 @@ test('L turns every text to English and back while the run goes on', async () =>
     await page.clock.runFor(500);
     assert.ok((await neutron.places()).length > before, 'the run goes on');
 
-    await page.keyboard.press('L');
-    await page.clock.runFor(100);
+    const languages = await languagesOf(page);
+    assert.deepEqual(languages.slice(0, 2).map(({ code }) => code), ['de', 'en']);
+    for (const { code, title } of [...languages.slice(2), languages[0]]) {
+      await page.keyboard.press('L');
+      await page.clock.runFor(100);
+      const now = await language(page);
+      assert.deepEqual({ lang: now.lang, title: now.title }, { lang: code, title });
+    }
     assert.deepEqual(await language(page), { ...kGerman, command1: 'Nochmal' });
 
     await page.keyboard.press('l');
