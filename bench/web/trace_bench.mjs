@@ -10,10 +10,13 @@
 // raster workers and the GPU process. The same for the load, from the start of the navigation to
 // the first painted scene (the page's `u235-first-paint` mark).
 //
-//   node bench/web/trace_bench.mjs [--runs N] [--rate R] [--keep FOLDER] [PAGE.html]
+//   node bench/web/trace_bench.mjs [--runs N] [--rate R] [--keep FOLDER] [--traces FOLDER]
+//        [--also OTHER.html ...] [PAGE.html]
 //        (bench/web/measure_web.sh --trace builds the page and installs Playwright)
 //
-// --keep writes each trace as JSON into FOLDER, for Chromium's DevTools (Performance, Load).
+// --keep writes each trace as JSON into FOLDER, which DevTools' Performance panel loads and
+// --traces analyses again without running anything; --also measures another build of the page
+// (one from before a change, say) in the same turns.
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -23,7 +26,7 @@ import { launchChromium, median, spread } from './figures.mjs';
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
 
-const options = { runs: 5, rate: 6, keep: null, traces: null,
+const options = { runs: 5, rate: 6, keep: null, traces: null, also: [],
                   target: path.join(root, 'build/web/u235.html') };
 const args = process.argv.slice(2);
 for (let i = 0; i < args.length; ++i) {
@@ -33,16 +36,20 @@ for (let i = 0; i < args.length; ++i) {
     options.rate = Number(args[++i]);
   } else if (args[i] === '--keep') {
     options.keep = path.resolve(args[++i]);
+  } else if (args[i] === '--also') {
+    options.also.push(path.resolve(args[++i]));
   } else if (args[i] === '--traces') {
     options.traces = path.resolve(args[++i]);
   } else {
     options.target = path.resolve(args[i]);
   }
 }
+// The closing scene shows its last label.
+const closed = () => !document.getElementById('Label12').hidden;
 const pages = [
-  { name: 'u235.html', file: options.target,
-    // The closing scene shows its last label.
-    ended: () => !document.getElementById('Label12').hidden },
+  { name: 'u235.html', file: options.target, ended: closed },
+  // Other builds of the page, such as one from before a change, measured in the same turns.
+  ...options.also.map((file, i) => ({ name: `also${i + 1}_${path.basename(file)}`, file, ended: closed })),
   { name: 'hand_page.html', file: path.join(here, 'hand_page.html'),
     // It stops its ticks twice: after the glide and after the flight.
     ended: () => window.benchStopped === 2,
@@ -67,11 +74,14 @@ const kCategories = [
 
 // A long frame: a wait over this.
 const kLongMs = 50;
-// The glide ends where the frames stop for this long (the hold or the ticks of phase 2); the
-// flight starts with the frame after the last pause this long (the burst).
+// The glide (2.8 s) ends where the frames stop for this long after its first 2 s (the hold, or
+// phase 2 with its ticks 1200 ms apart); the flight starts with the frame after the last pause
+// this long (the burst), and has 15 ticks of 150 ms.
 const kGlideEndMs = 500;
+const kGlideAtLeastMs = 2000;
 const kBurstPauseMs = 1000;
 const kFlightTickMs = 150;
+const kFlightTicks = 15;
 
 // What the renderer's main thread did, by the name of the innermost event; a name not listed
 // takes its parent's kind, and a task of no known kind is "other".
@@ -208,28 +218,39 @@ const drawnFrames = (events, renderer) =>
     .sort((a, b) => a - b);
 
 // The waits of a run: in the glide, from each frame (or the click) to the next; in the flight,
-// from each tick's due time to its frame. Each with the part of the run it lies in.
+// from each tick's due time to the first frame after it (a frame up to half a tick early counts
+// as that tick's). Each with the part of the run it lies in. A frame that only brings the page's
+// hidden copies up to date, right after a tick's, is no tick's frame.
 function waitsOf(frames, clickAt) {
   const after = frames.filter((t) => t > clickAt);
   const waits = [];
   let from = clickAt;
   let i = 0;
-  for (; i < after.length && after[i] - from < kGlideEndMs * 1000; ++i) {
+  for (; i < after.length; ++i) {
+    if (after[i] - from >= kGlideEndMs * 1000 && from - clickAt >= kGlideAtLeastMs * 1000) {
+      break;
+    }
     waits.push({ where: 'glide', from, to: after[i] });
     from = after[i];
   }
   let burst = -1;
-  for (let j = i; j < after.length; ++j) {
+  for (let j = Math.max(i, 1); j < after.length; ++j) {
     if (after[j] - after[j - 1] >= kBurstPauseMs * 1000) {
       burst = j;
     }
   }
   const flight = burst < 0 ? [] : after.slice(burst);
-  for (let k = 1; k < flight.length; ++k) {
+  let flightFrames = flight.length ? 1 : 0;
+  for (let k = 1; k <= kFlightTicks && flight.length; ++k) {
     const due = flight[0] + k * kFlightTickMs * 1000;
-    waits.push({ where: 'flight', from: Math.min(due, flight[k]), to: flight[k], due });
+    const frame = flight.find((t) => t >= due - (kFlightTickMs / 2) * 1000);
+    if (frame === undefined) {
+      break;
+    }
+    ++flightFrames;
+    waits.push({ where: 'flight', from: Math.min(due, frame), to: frame, due });
   }
-  return { waits, glide: i, flight: flight.length };
+  return { waits, glide: i, flight: flightFrames };
 }
 
 const traceFile = (folder, page, round) =>
