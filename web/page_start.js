@@ -25,13 +25,14 @@ function chosenLanguage() {
 
 let language = chosenLanguage();
 
-// The page's own texts, its title and its language follow the core's: at the start, and on L.
-// Until the core is there, the title is the caption the build read from it.
+// The page's own texts, its title, its description and its language follow the core's: at the
+// start, and on L. Until the core is there, the title is the caption the build read from it.
 function showLanguage(code, title = build.languages[code].caption) {
   language = code;
   const texts = build.languages[code];
   document.documentElement.lang = code;
   document.title = title;
+  document.querySelector('meta[name="description"]').content = texts.PageDescription;
   for (const element of document.querySelectorAll('[data-text]')) {
     element.textContent = texts[element.dataset.text];
   }
