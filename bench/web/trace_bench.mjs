@@ -8,7 +8,8 @@
 // main thread by kind (compiling script and WebAssembly, running it, style, layout, paint, commit,
 // GC, parsing the document, other tasks, idle), and the busy time of its compositor thread, its
 // raster workers and the GPU process. The same for the load, from the start of the navigation to
-// the first painted scene (the page's `u235-first-paint` mark).
+// the first painted scene (the page's `u235-first-paint` mark), which each round also measures
+// once untraced.
 //
 //   node bench/web/trace_bench.mjs [--runs N] [--rate R] [--keep FOLDER] [--traces FOLDER]
 //        [--also OTHER.html ...] [PAGE.html]
@@ -253,6 +254,22 @@ function waitsOf(frames, clickAt) {
   return { waits, glide: i, flight: flightFrames };
 }
 
+// The load alone, not traced (a trace slows a page with much script down more than one without):
+// the time from the start of loading to the first painted scene, with the CPU slowed down alike.
+async function untracedLoad(browser, page) {
+  const context = await browser.newContext({ viewport: { width: 994, height: 760 }, offline: true });
+  try {
+    const tab = await context.newPage();
+    const cdp = await context.newCDPSession(tab);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: options.rate });
+    await tab.goto(pathToFileURL(page.file).href);
+    await tab.waitForSelector('#scene[data-painted]', { state: 'attached', timeout: 120_000 });
+    return await tab.evaluate(() => performance.getEntriesByName('u235-first-paint')[0]?.startTime);
+  } finally {
+    await context.close();
+  }
+}
+
 const traceFile = (folder, page, round) =>
   path.join(folder, `${path.basename(page.name, '.html')}_${round}.json`);
 
@@ -344,7 +361,8 @@ if (options.traces) {
     for (let round = 1; round <= options.runs; ++round) {
       for (const page of pages) {
         process.stderr.write(`run ${round} of ${options.runs}: ${page.name} at ${options.rate}x...\n`);
-        results.get(page.name).push(await traceRun(browser, page, round));
+        const untraced = await untracedLoad(browser, page);
+        results.get(page.name).push({ ...(await traceRun(browser, page, round)), untraced });
       }
     }
   } finally {
@@ -358,7 +376,10 @@ console.log(`CPU ${options.rate}x slower, ${options.runs} runs of each page in t
 console.log(`| Figure | ${pages.map((p) => p.name).join(' | ')} |`);
 console.log(`|---|${pages.map(() => '---').join('|')}|`);
 const row = (name, value) => console.log(`| ${name} | ${pages.map((p) => value(results.get(p.name))).join(' | ')} |`);
-row('Loading to the first painted scene (ms)', (list) => cell(list.map((r) => r.firstPaint)));
+if (results.get(pages[0].name).every((r) => r.untraced !== undefined)) {
+  row('Loading to the first painted scene, not traced (ms)', (list) => cell(list.map((r) => r.untraced)));
+}
+row('Loading to the first painted scene, traced (ms)', (list) => cell(list.map((r) => r.firstPaint)));
 row('Frames presented in the glide / the flight', (list) =>
   `${median(list.map((r) => r.glideFrames))} / ${median(list.map((r) => r.flightFrames))}`);
 row(`Waits over ${kLongMs} ms (per run)`, (list) => cell(list.map((r) => r.long.length)));
