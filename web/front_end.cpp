@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -47,36 +48,40 @@ double sizeInTwips(const Font& font) {
 class PageTextMetrics final : public TextMetrics {
 public:
     double advance(const Font& font, std::string_view text) const override {
-        Key key{font.face, font.size, font.bold, std::string(text)};
-        if (const auto it = m_advances.find(key); it != m_advances.end()) {
+        // Looked up without copying the face or the text: the core wraps every caption anew at
+        // every tick.
+        const Lookup lookup{font.face, font.size, font.bold, text};
+        if (const auto it = m_advances.find(lookup); it != m_advances.end()) {
             return it->second;
         }
         // Captions and sizes come from a short list; this only guards against a runaway.
         if (m_advances.size() >= kMaxKept) {
             m_advances.clear();
         }
+        const std::string kept(text);
         const double width = page::canvas::advance(
-            {.text = std::get<3>(key).c_str(), .size = sizeInTwips(font), .bold = font.bold});
-        m_advances.emplace(std::move(key), width);
+            {.text = kept.c_str(), .size = sizeInTwips(font), .bold = font.bold});
+        m_advances.emplace(Key{font.face, font.size, font.bold, kept}, width);
         return width;
     }
 
     double lineHeight(const Font& font) const override {
-        Key key{font.face, font.size, font.bold, {}};
-        if (const auto it = m_lineHeights.find(key); it != m_lineHeights.end()) {
+        const Lookup lookup{font.face, font.size, font.bold, {}};
+        if (const auto it = m_lineHeights.find(lookup); it != m_lineHeights.end()) {
             return it->second;
         }
         const double height =
             page::canvas::lineHeight({.size = sizeInTwips(font), .bold = font.bold});
-        m_lineHeights.emplace(std::move(key), height);
+        m_lineHeights.emplace(Key{font.face, font.size, font.bold, {}}, height);
         return height;
     }
 
 private:
     using Key = std::tuple<std::string, float, bool, std::string>;
+    using Lookup = std::tuple<std::string_view, float, bool, std::string_view>;
     static constexpr std::size_t kMaxKept = 4096;
-    mutable std::map<Key, double> m_advances;
-    mutable std::map<Key, double> m_lineHeights;
+    mutable std::map<Key, double, std::less<>> m_advances;
+    mutable std::map<Key, double, std::less<>> m_lineHeights;
 };
 
 // The Canvas 2D backend: one call into the page per step, in twips on a canvas that the page

@@ -6,7 +6,7 @@
 /* exported createCanvasBackend */
 
 // The core's drawing calls on `canvas`: `font(pixels, bold)` is the face's CSS font, `underline`
-// where each weight underlines (build facts), `picture` the decoded burst picture. The calls and
+// where each weight underlines (build facts), `picture()` the decoded burst picture. The calls and
 // their fields are declared in web/page_calls.txt.
 function createCanvasBackend({canvas, picture, font, underline}) {
   const context = canvas.getContext('2d', {alpha: false});
@@ -24,6 +24,10 @@ function createCanvasBackend({canvas, picture, font, underline}) {
   let scaleY = 1;
   let text = null;  // the text step being drawn
   let pageColour = null;  // the colour the page around the scene was given last
+  // The context's font within a paint's area, set only when it changes: setting it parses it and
+  // restyles the canvas, even when it is the font it has. Outside an area it is not known: each
+  // area restores the font of before it, and a canvas given its size again has lost it.
+  let contextFont = null;
 
   const cssColour = (rgb) => `#${rgb.toString(16).padStart(6, '0')}`;
 
@@ -73,6 +77,7 @@ function createCanvasBackend({canvas, picture, font, underline}) {
     beginPaint(scale) {
       scaleX = scale.scaleX;
       scaleY = scale.scaleY;
+      contextFont = null;
       context.save();
       context.setTransform(1, 0, 0, 1, 0, 0);
       context.beginPath();
@@ -88,6 +93,7 @@ function createCanvasBackend({canvas, picture, font, underline}) {
 
     endClip() {
       context.restore();
+      contextFont = null;
     },
 
     // The drawing steps, in twips.
@@ -140,12 +146,15 @@ function createCanvasBackend({canvas, picture, font, underline}) {
 
     beginText({left, top, width, height, size, bold, underline: underlined, rgb}) {
       inTwips();
+      const cssFont = font(size, bold);
+      if (contextFont !== cssFont) {
+        contextFont = cssFont;
+        context.font = cssFont;
+      }
       context.save();
       context.beginPath();
       context.rect(left, top, width, height);
       context.clip();
-      const cssFont = font(size, bold);
-      context.font = cssFont;
       context.fillStyle = cssColour(rgb);
       context.textBaseline = 'alphabetic';
       context.textAlign = 'left';
@@ -176,7 +185,7 @@ function createCanvasBackend({canvas, picture, font, underline}) {
       inDevicePixels();
       context.imageSmoothingEnabled = true;
       context.imageSmoothingQuality = 'high';
-      context.drawImage(picture, left, top, width, height);
+      context.drawImage(picture(), left, top, width, height);
     },
   };
 }

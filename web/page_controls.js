@@ -61,6 +61,100 @@ function createControls({font, onFirstPaint}) {
     element.style.height = px(call.height);
   }
 
+  // The copies of the texts and the words for screen readers follow a click or a key at once. What
+  // the ticks change is brought up to date after the frame that shows it has been painted, so
+  // that restyling and laying the copies out never holds up a frame of the scene: right after
+  // that frame when something is said (the events' notes), before it is said; otherwise once the
+  // page sleeps or rests. While the scene moves at every frame, a change nobody is told of waits
+  // for one of those. Each element keeps only its latest state; the notes are said in order.
+  const pendingTexts = new Map();
+  const pendingNotes = [];
+  let spoken = false;
+  let bringUpToDate = 0;
+
+  function later(id, write) {
+    pendingTexts.set(id, write);
+  }
+
+  function upToDate() {
+    clearTimeout(bringUpToDate);
+    bringUpToDate = 0;
+    spoken = false;
+    for (const write of pendingTexts.values()) {
+      write();
+    }
+    pendingTexts.clear();
+    for (const text of pendingNotes.splice(0)) {
+      const note = document.createElement('p');
+      note.textContent = text;
+      events.replaceChildren(note);
+    }
+  }
+
+  // After a frame: whether, and so when, the copies are brought up to date.
+  function afterFrame() {
+    if ((spoken || !frameRequest) && (pendingTexts.size || pendingNotes.length) &&
+        !bringUpToDate && !ended) {
+      bringUpToDate = setTimeout(upToDate);
+    }
+  }
+
+  // An attribute set again, even to the value it has, restyles the element.
+  function showIf(element, shown) {
+    if (element.hidden === shown) {
+      element.hidden = !shown;
+    }
+  }
+
+  function showLabel(call) {
+    const {name, caption, visible, order, pixels, bold, underline, reading} = call;
+    let paragraph = document.getElementById(name);
+    if (!paragraph) {
+      paragraph = document.createElement(reading === 'heading' ? 'h1' : 'p');
+      paragraph.id = name;
+      // A copy of a text the canvas paints, beside the words only screen readers get.
+      paragraph.className = 'label';
+      if (reading === 'nuclide') {
+        paragraph.setAttribute('aria-hidden', 'true');
+      }
+      placeInOrder(paragraph, order);
+    }
+    place(paragraph, call);
+    paragraph.style.font = font(pixels, bold);
+    paragraph.style.textDecoration = underline ? 'underline' : 'none';
+    if (paragraph.textContent !== caption) {
+      paragraph.textContent = caption;
+    }
+    showIf(paragraph, visible);
+  }
+
+  function showReading(call) {
+    const {id, role, text, shown, order} = call;
+    let element = document.getElementById(id);
+    if (!element) {
+      element = document.createElement('p');
+      element.id = id;
+      if (role === 'picture') {
+        element.setAttribute('role', 'img');
+      }
+      // A name read line by line must not break into loose numbers: "92" alone on a line
+      // is what the name is there to avoid.
+      if (role === 'nuclide') {
+        element.style.whiteSpace = 'nowrap';
+      }
+      placeInOrder(element, order);
+    }
+    place(element, call);
+    if (role === 'picture') {
+      if (element.getAttribute('aria-label') !== text) {
+        element.setAttribute('aria-label', text);
+      }
+    } else if (element.textContent !== text) {
+      element.textContent = text;
+    }
+    showIf(element, shown);
+  }
+
   // What the core publishes about the window and its controls (web/page_calls.txt).
   const calls = {
     form({width, height}) {
@@ -100,71 +194,34 @@ function createControls({font, onFirstPaint}) {
     // `reading` says how a screen reader reads the label: 'text', 'heading' (the title) or
     // 'nuclide' (only as part of the nuclide's name, which reading() gives).
     label(call) {
-      const {name, caption, visible, order, pixels, bold, underline, reading} = call;
-      let paragraph = document.getElementById(name);
-      if (!paragraph) {
-        paragraph = document.createElement(reading === 'heading' ? 'h1' : 'p');
-        paragraph.id = name;
-        // A copy of a text the canvas paints, beside the words only screen readers get.
-        paragraph.className = 'label';
-        if (reading === 'nuclide') {
-          paragraph.setAttribute('aria-hidden', 'true');
-        }
-        placeInOrder(paragraph, order);
-      }
-      place(paragraph, call);
-      paragraph.style.font = font(pixels, bold);
-      paragraph.style.textDecoration = underline ? 'underline' : 'none';
-      if (paragraph.textContent !== caption) {
-        paragraph.textContent = caption;
-      }
-      paragraph.hidden = !visible;
+      later(call.name, () => showLabel(call));
     },
 
     // What the core reads of the scene beyond its labels: the summary ('summary'), the burst
     // picture's text alternative ('picture'), a nuclide's name ('nuclide'); read where `order`
     // places it, and there only while shown.
     reading(call) {
-      const {id, role, text, shown, order} = call;
-      let element = document.getElementById(id);
-      if (!element) {
-        element = document.createElement('p');
-        element.id = id;
-        if (role === 'picture') {
-          element.setAttribute('role', 'img');
-        }
-        // A name read line by line must not break into loose numbers: "92" alone on a line
-        // is what the name is there to avoid.
-        if (role === 'nuclide') {
-          element.style.whiteSpace = 'nowrap';
-        }
-        placeInOrder(element, order);
-      }
-      place(element, call);
-      if (role === 'picture') {
-        element.setAttribute('aria-label', text);
-      } else if (element.textContent !== text) {
-        element.textContent = text;
-      }
-      element.hidden = !shown;
+      later(call.id, () => showReading(call));
     },
 
     // What just happened: a screen reader says it once, politely, and the focus stays. The same
     // words again (Nochmal twice) are a new note, and said again.
     announce({text}) {
-      const note = document.createElement('p');
-      note.textContent = text;
-      events.replaceChildren(note);
+      pendingNotes.push(text);
+      spoken = true;
     },
 
     // The teacher's status line (pause, slow motion), painted by the core; this copy is for
     // screen readers, which hear it once when it changes. Empty while there is none.
     status({text, left, top, width, height, pixels, order}) {
-      calls.label({
-        name: 'status', caption: text, left, top, width, height, visible: text !== '', order,
-        pixels, bold: false, underline: false, reading: 'text',
+      later('status', () => {
+        showLabel({
+          name: 'status', caption: text, left, top, width, height, visible: text !== '', order,
+          pixels, bold: false, underline: false, reading: 'text',
+        });
+        document.getElementById('status').setAttribute('role', 'status');
       });
-      document.getElementById('status').setAttribute('role', 'status');
+      spoken = true;
     },
   };
 
@@ -191,6 +248,7 @@ function createControls({font, onFirstPaint}) {
     const tell = () => {
       if (core && !ended) {
         core._u235_reduced_motion(query.matches ? 1 : 0);
+        upToDate();
         requestFrame();
       }
     };
@@ -203,8 +261,10 @@ function createControls({font, onFirstPaint}) {
     ended = true;
     cancelAnimationFrame(frameRequest);
     clearTimeout(sleep);
+    clearTimeout(bringUpToDate);
     frameRequest = 0;
     sleep = 0;
+    bringUpToDate = 0;
   }
 
   function focusFirstButton() {
@@ -239,6 +299,7 @@ function createControls({font, onFirstPaint}) {
       return;
     }
     core._u235_click(index, wallTime());
+    upToDate();
     requestFrame();
   }
 
@@ -253,6 +314,7 @@ function createControls({font, onFirstPaint}) {
     if (core.ccall('u235_key', 'number', ['string', 'number', 'number', 'number'],
                    [event.key, wallTime(), command ? 1 : 0, event.repeat ? 1 : 0])) {
       event.preventDefault();
+      upToDate();
       requestFrame();
     }
   }
@@ -275,6 +337,7 @@ function createControls({font, onFirstPaint}) {
       performance.mark('u235-first-paint');
     }
     schedule();
+    afterFrame();
   }
 
   function requestFrame() {
@@ -374,6 +437,8 @@ function createControls({font, onFirstPaint}) {
     core = module;
     origin = performance.now();
     core.ccall('u235_start', null, ['string'], [language]);
+    // The copies stand in the page from its first frame on.
+    upToDate();
     layout();
     window.addEventListener('resize', layout);
     document.addEventListener('keydown', onKey);

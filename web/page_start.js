@@ -25,13 +25,14 @@ function chosenLanguage() {
 
 let language = chosenLanguage();
 
-// The page's own texts, its title and its language follow the core's: at the start, and on L.
-// Until the core is there, the title is the caption the build read from it.
+// The page's own texts, its title, its description and its language follow the core's: at the
+// start, and on L. Until the core is there, the title is the caption the build read from it.
 function showLanguage(code, title = build.languages[code].caption) {
   language = code;
   const texts = build.languages[code];
   document.documentElement.lang = code;
   document.title = title;
+  document.querySelector('meta[name="description"]').content = texts.PageDescription;
   for (const element of document.querySelectorAll('[data-text]')) {
     element.textContent = texts[element.dataset.text];
   }
@@ -45,10 +46,12 @@ const dataUrl = (id) => document.getElementById(id).textContent;
 // Fonts of the page's controls come in CSS pixels, those of the canvas in twips.
 const font = (pixels, bold) => `${bold ? 'bold ' : ''}${pixels}px '${build.face}'`;
 
-const picture = new Image();
+// The burst picture, decoded once before the first paint, away from the page's thread: drawn,
+// it is copied, not decoded in the frame of the burst.
+let picture = null;
 const backend = createCanvasBackend({
   canvas: document.getElementById('scene'),
-  picture,
+  picture: () => picture,
   font,
   underline: build.underline,
 });
@@ -188,13 +191,15 @@ async function main() {
   if (!webAssemblyAllowed()) {
     throw new StartProblem('webAssembly');
   }
-  picture.src = dataUrl('u235-picture');
   // The core may come up while the faces and the picture load; it paints only after them.
   const [module] = await Promise.all([
     part('module', (async () => loadCore())()),
     part('faces', Promise.all([document.fonts.load(font(12, false)),
                                document.fonts.load(font(12, true))])),
-    part('picture', picture.decode()),
+    part('picture', (async () => {
+      const jpeg = new Blob([bytesOf(dataUrl('u235-picture'))], {type: 'image/jpeg'});
+      picture = await createImageBitmap(jpeg);
+    })()),
   ]);
   controls.run(module, language);
 }

@@ -7,7 +7,12 @@
 # for the loads, default 11; --runs N for the runs, default 3). With --slow first, it measures the
 # page with Chromium's CPU slowed down instead (slow_bench.mjs: --runs N, --rates 1,4,6); with
 # --served first, the served folder's first visit and the next ones from its service worker, slowed
-# down alike (served_bench.mjs: the same options).
+# down alike (served_bench.mjs: the same options); with --trace, it records Chromium's trace of
+# runs at six times slower beside the hand-written page and splits the long waits and the load by
+# what each thread did (trace_bench.mjs: --runs N, default 5; --rate R; --keep FOLDER); with
+# --lighthouse, it audits the served folder with Lighthouse for a phone, served plain and served
+# compressed (lighthouse_bench.mjs: --runs N, default 3), Lighthouse installed from
+# bench/web/package.json.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . ./deps.sh
@@ -19,6 +24,14 @@ bench=web_bench.mjs
 target=build/web/u235.html
 if [ "${1:-}" = "--slow" ]; then
     bench=slow_bench.mjs
+    shift
+elif [ "${1:-}" = "--trace" ]; then
+    bench=trace_bench.mjs
+    shift
+elif [ "${1:-}" = "--lighthouse" ]; then
+    [ -d bench/web/node_modules/lighthouse ] || npm ci --prefix bench/web --no-audit --no-fund >&2
+    bench=lighthouse_bench.mjs
+    target=build/web/site
     shift
 elif [ "${1:-}" = "--served" ]; then
     bench=served_bench.mjs

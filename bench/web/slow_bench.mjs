@@ -68,13 +68,23 @@ function timeFrames() {
           due = wakeAt();
           return due;
         });
+        // What a frame showed is read from the page's copies of the texts, which the page brings
+        // up to date after the frame: at the next frame, or once the run has ended.
+        let last = null;
+        window.benchSettle = () => {
+          if (last && !last.phase) {
+            last.phase = phaseShown();
+          }
+        };
         wrap('_u235_advance_to', (advance) => (t) => {
+          window.benchSettle();
           const begin = performance.now();
           // How long after its tick fell due this frame came (negative: a frame asked for ahead
           // of the tick).
           const late = due < 0 ? null : begin - (origin + due);
           advance(t);
           frame = { begin, late, advance: performance.now() - begin, paint: 0, phase: null };
+          last = frame;
           window.benchFrames.push(frame);
         });
         wrap('_u235_paint', (paint) => () => {
@@ -82,7 +92,6 @@ function timeFrames() {
           paint();
           if (frame) {
             frame.paint = performance.now() - begin;
-            frame.phase = phaseShown();
             frame = null;
           }
         });
@@ -147,7 +156,10 @@ async function measure(browser, rate, { fakeClock = false } = {}) {
                                  { timeout: 120_000, polling: 100 });
       await page.waitForTimeout(200);
     }
-    const frames = await page.evaluate(() => window.benchFrames);
+    const frames = await page.evaluate(() => {
+      window.benchSettle();
+      return window.benchFrames;
+    });
     return { firstPaint, ...phasesOf(frames, clickedAt) };
   } finally {
     await context.close();

@@ -12,18 +12,25 @@ Scene::Scene(Form form, std::vector<Element> elements)
 }
 
 Scene::Scene(const Scene& other) : m_form(other.m_form), m_elements(other.m_elements) {
-    orderLayers();
-    indexNames();
+    takeOrdersOf(other);
 }
 
 Scene& Scene::operator=(const Scene& other) {
     if (this != &other) {
         m_form = other.m_form;
         m_elements = other.m_elements;
-        orderLayers();
-        indexNames();
+        takeOrdersOf(other);
     }
     return *this;
+}
+
+void Scene::takeOrdersOf(const Scene& other) {
+    // The same elements in the same places: the same order, pointing into this scene's own.
+    m_paintOrder.clear();
+    for (const Element* e : other.m_paintOrder) {
+        m_paintOrder.push_back(&m_elements[static_cast<std::size_t>(e - other.m_elements.data())]);
+    }
+    m_byName = other.m_byName;
 }
 
 void Scene::orderLayers() {

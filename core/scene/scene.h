@@ -67,6 +67,9 @@ public:
 private:
     void orderLayers();
     void indexNames();
+    // A copy's orders are the original's: a session copies its scene at every tick, and sorting
+    // them anew took about a twentieth of the page's script in a frame.
+    void takeOrdersOf(const Scene& other);
 
     Form m_form;
     std::vector<Element> m_elements;
