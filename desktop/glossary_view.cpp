@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLayoutItem>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QVBoxLayout>
 
@@ -89,6 +90,10 @@ void GlossaryView::show(const Glossary& glossary) {
     }
     QWidget::show();
     raise();
+}
+
+void GlossaryView::mousePressEvent(QMouseEvent* event) {
+    event->accept();
 }
 
 QString GlossaryView::term(int row, int column) const {

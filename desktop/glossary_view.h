@@ -6,6 +6,7 @@
 
 class QGridLayout;
 class QLabel;
+class QMouseEvent;
 
 namespace u235 {
 
@@ -26,6 +27,10 @@ public:
 
     /// The term in that row (from 0) and column (0 German, 1 beside it), for tests.
     QString term(int row, int column) const;
+
+protected:
+    // A click on the glossary stays on it: the captions beneath are covered.
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     QLabel* m_title = nullptr;
