@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include <QTimer>
 
 #include "desktop/focus_frame_style.h"
+#include "desktop/glossary_view.h"
 #include "desktop/key_names.h"
 #include "runtime/runtime.h"
 
@@ -78,6 +80,8 @@ FormWindow::FormWindow(Scene scene, QImage burst, Language language, WallClock w
     m_wake->setSingleShot(true);
     m_wake->setTimerType(Qt::PreciseTimer);
     connect(m_wake, &QTimer::timeout, this, &FormWindow::wake);
+    // Over the buttons: made after them.
+    m_glossary = new GlossaryView(this);
     syncButtons();
 }
 
@@ -146,6 +150,17 @@ void FormWindow::setReducedMotion(bool on) {
     carryOut(m_session.setReducedMotion(on));
 }
 
+void FormWindow::setSecondLanguage(std::optional<Language> second) {
+    carryOut(m_session.setSecondLanguage(second));
+}
+
+void FormWindow::mousePressEvent(QMouseEvent* event) {
+    // A click on a caption: the session decides what it shows, in twips of the scene.
+    const QPointF at = (event->position() - m_sceneOffset) / m_sceneScale;
+    carryOut(m_session.tap(at.x() * kTwipsPerPixel, at.y() * kTwipsPerPixel));
+    QWidget::mousePressEvent(event);
+}
+
 void FormWindow::click(ButtonId button) {
     carryOut(m_session.click(button, now()));
 }
@@ -206,6 +221,9 @@ void FormWindow::carryOut(const Outcome& outcome) {
     if (outcome.fullScreenChanged) {
         showFullScreenAsAsked();
     }
+    if (outcome.glossaryChanged) {
+        showGlossaryAsAsked();
+    }
     if (outcome.statusChanged) {
         m_accessibility->setStatus(m_session.status(), m_session.statusBox());
     }
@@ -258,6 +276,15 @@ void FormWindow::showFullScreenAsAsked() {
     }
 }
 
+void FormWindow::showGlossaryAsAsked() {
+    if (const std::optional<Glossary> glossary = m_session.glossary()) {
+        m_glossary->setGeometry(rect());
+        m_glossary->show(*glossary);
+    } else {
+        m_glossary->hide();
+    }
+}
+
 void FormWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange) {
@@ -278,6 +305,9 @@ void FormWindow::changeEvent(QEvent* event) {
 
 void FormWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (m_glossary) {
+        m_glossary->setGeometry(rect());
+    }
     placeScene();
 }
 

@@ -14,11 +14,14 @@
 #include "scene/scene.h"
 
 class QKeyEvent;
+class QMouseEvent;
 class QPushButton;
 class QStyle;
 class QTimer;
 
 namespace u235 {
+
+class GlossaryView;
 
 /// The window Form1: the desktop's adapter to the session. It hands the session the push
 /// buttons' clicks and the time, wakes it when it asks, and carries out what it reports: the
@@ -49,6 +52,12 @@ public:
     /// The desktop or the teacher asks for reduced motion, or no longer does.
     void setReducedMotion(bool on);
 
+    /// The language T shows every text in (--second); none, T turns to the next language.
+    void setSecondLanguage(std::optional<Language> second);
+
+    /// The glossary over the scene, hidden while G does not show it; for tests.
+    const GlossaryView* glossaryView() const { return m_glossary; }
+
     /// How the scene stands in the window, in logical pixels: scaled evenly and centred in full
     /// screen, as designed otherwise (a scale of 1 at the origin).
     double sceneScale() const { return m_sceneScale; }
@@ -62,6 +71,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -73,6 +83,7 @@ private:
     void carryOut(const Outcome& outcome);
     void syncButtons();
     void showFullScreenAsAsked();
+    void showGlossaryAsAsked();
     void placeScene();
     bool atOwnSize() const { return m_sceneScale == 1.0 && m_sceneOffset.isNull(); }
     void schedule();
@@ -88,6 +99,7 @@ private:
     QStyle* m_buttonStyle = nullptr;
     std::array<QPushButton*, 2> m_buttons{};
     QTimer* m_wake = nullptr;
+    GlossaryView* m_glossary = nullptr;
     double m_sceneScale = 1.0;
     QPointF m_sceneOffset;
     QElapsedTimer m_started;

@@ -27,35 +27,66 @@ std::string languageCodes() {
     return codes;
 }
 
-// The language asked for with --lang LL (or --lang=LL); else the first of the system's languages
-// that a catalogue holds, German when none does. Empty, after saying why, for one no catalogue
-// holds.
-std::optional<u235::Language> chosenLanguage(int argc, char** argv) {
-    std::optional<std::string_view> asked;
+// The value of an option given as `--name value` or `--name=value`, the last one given.
+std::optional<std::string_view> optionValue(int argc, char** argv, std::string_view name) {
+    std::optional<std::string_view> value;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--lang") {
-            asked = i + 1 < argc ? std::string_view(argv[i + 1]) : std::string_view();
-        } else if (arg.starts_with("--lang=")) {
-            asked = arg.substr(7);
+        if (arg == name) {
+            value = i + 1 < argc ? std::string_view(argv[i + 1]) : std::string_view();
+        } else if (arg.starts_with(name) && arg.substr(name.size()).starts_with('=')) {
+            value = arg.substr(name.size() + 1);
         }
     }
-    std::vector<std::string> tags;
-    for (const QString& tag : QLocale::system().uiLanguages()) {
-        tags.push_back(tag.toStdString());
-    }
-    const u235::Language system = u235::Language::preferred(tags);
-    if (!asked) {
-        return system;
-    }
-    if (std::optional<u235::Language> found = u235::Language::named(*asked)) {
+    return value;
+}
+
+// The language a catalogue holds for that code or tag; empty, after saying why in the system's
+// language, for one no catalogue holds.
+std::optional<u235::Language> namedLanguage(std::string_view asked, u235::Language system) {
+    if (std::optional<u235::Language> found = u235::Language::named(asked)) {
         return found;
     }
     std::fprintf(stderr, "%s\n",
                  u235::text(system, u235::Text::UnknownLanguage,
-                            {{"language", *asked}, {"languages", languageCodes()}})
+                            {{"language", asked}, {"languages", languageCodes()}})
                      .c_str());
     return std::nullopt;
+}
+
+u235::Language systemLanguage() {
+    std::vector<std::string> tags;
+    for (const QString& tag : QLocale::system().uiLanguages()) {
+        tags.push_back(tag.toStdString());
+    }
+    return u235::Language::preferred(tags);
+}
+
+// The language asked for with --lang LL (or --lang=LL) and the second one with --second LL; else
+// the first of the system's languages that a catalogue holds, German when none does, and no
+// second one. Empty, after saying why, for a language no catalogue holds.
+struct Languages {
+    u235::Language first;
+    std::optional<u235::Language> second;
+};
+
+std::optional<Languages> chosenLanguages(int argc, char** argv) {
+    const u235::Language system = systemLanguage();
+    Languages chosen{system, std::nullopt};
+    if (const std::optional<std::string_view> asked = optionValue(argc, argv, "--lang")) {
+        const std::optional<u235::Language> first = namedLanguage(*asked, system);
+        if (!first) {
+            return std::nullopt;
+        }
+        chosen.first = *first;
+    }
+    if (const std::optional<std::string_view> asked = optionValue(argc, argv, "--second")) {
+        chosen.second = namedLanguage(*asked, system);
+        if (!chosen.second) {
+            return std::nullopt;
+        }
+    }
+    return chosen;
 }
 
 // The program's own options; anything else stays for Qt (-platform, say).
@@ -106,17 +137,18 @@ void startMessageHandler(QtMsgType type, const QMessageLogContext&, const QStrin
 
 int main(int argc, char** argv) {
     const Options options = readOptions(argc, argv);
-    const std::optional<u235::Language> language = chosenLanguage(argc, argv);
-    if (!language) {
+    const std::optional<Languages> languages = chosenLanguages(argc, argv);
+    if (!languages) {
         return 2;
     }
+    const u235::Language language = languages->first;
     if (options.help) {
         std::fputs(
-            u235::text(*language, u235::Text::Usage, {{"languages", languageCodes()}}).c_str(),
+            u235::text(language, u235::Text::Usage, {{"languages", languageCodes()}}).c_str(),
             stdout);
         return 0;
     }
-    g_noDisplay = u235::text(*language, u235::Text::NoDisplay);
+    g_noDisplay = u235::text(language, u235::Text::NoDisplay);
     if (!displayAvailable()) {
         sayNoDisplay();
         return 1;
@@ -128,11 +160,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     }
     const std::unique_ptr<u235::FormWindow> window =
-        u235::startWindow(u235::startingScene(), *language);
+        u235::startWindow(u235::startingScene(), language);
     if (!window) {
         return 1;
     }
     // Before the first paint: the event loop has not run yet.
     window->setReducedMotion(options.reducedMotion || u235::desktopAsksForReducedMotion());
+    window->setSecondLanguage(languages->second);
     return QApplication::exec();
 }

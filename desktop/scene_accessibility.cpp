@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include "animation/description.h"
+#include "desktop/glossary_view.h"
 #include "desktop/scene_painter.h"
 #include "scene/roles.h"
 
@@ -346,6 +347,12 @@ std::vector<QAccessibleInterface*> SceneAccessibility::children() const {
     ordered.reserve(children.size());
     for (const Child& child : children) {
         ordered.push_back(child.iface);
+    }
+    // The glossary, while it stands over the scene, comes first: it covers what is painted.
+    auto* glossary =
+        m_window.findChild<QWidget*>(QLatin1String(kGlossaryName), Qt::FindDirectChildrenOnly);
+    if (glossary && glossary->isVisible()) {
+        ordered.insert(ordered.begin(), QAccessible::queryAccessibleInterface(glossary));
     }
     return ordered;
 }

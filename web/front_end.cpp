@@ -160,10 +160,11 @@ public:
 
     /// Tells the page the window's title and size, its buttons and its texts as the scene table
     /// has them.
-    void publishAll(const char* language) {
+    void publishAll(const char* language, const char* second) {
         if (const std::optional<Language> chosen = Language::named(language)) {
             m_session.setLanguage(*chosen);
         }
+        m_session.setSecondLanguage(Language::named(second));
         publishLanguage();
         const Form& form = m_session.scene().form();
         page::controls::form(
@@ -191,6 +192,12 @@ public:
             carryOut(*outcome);
         }
         return outcome.has_value();
+    }
+
+    /// A tap or click on the scene at that point, in CSS pixels of the scene at its designed
+    /// size.
+    void tap(double x, double y) {
+        carryOut(m_session.tap(x * kTwipsPerPixel, y * kTwipsPerPixel));
     }
 
     /// The browser asks for reduced motion (prefers-reduced-motion), or no longer does.
@@ -284,6 +291,9 @@ private:
         if (outcome.fullScreenChanged) {
             page::controls::fullScreen({.on = m_session.fullScreen()});
         }
+        if (outcome.glossaryChanged) {
+            publishGlossary();
+        }
         if (outcome.statusChanged) {
             const Rect r = twipsToPixels(m_session.statusBox());
             page::controls::status({.text = m_session.status().c_str(),
@@ -301,6 +311,36 @@ private:
     void publishLanguage() {
         page::notices::language({.code = std::string(m_session.language().code()).c_str(),
                                  .title = m_session.scene().form().caption.c_str()});
+    }
+
+    void publishGlossary() const {
+        const std::optional<Glossary> glossary = m_session.glossary();
+        if (!glossary) {
+            page::controls::glossary({.shown = false,
+                                      .title = "",
+                                      .note = "",
+                                      .hint = "",
+                                      .germanCode = "",
+                                      .germanHeading = "",
+                                      .besideCode = "",
+                                      .besideHeading = ""});
+            return;
+        }
+        const std::string germanCode(glossary->german.code());
+        const std::string besideCode(glossary->beside ? glossary->beside->code() : "");
+        page::controls::glossary({.shown = true,
+                                  .title = glossary->title.c_str(),
+                                  .note = glossary->note.c_str(),
+                                  .hint = glossary->hint.c_str(),
+                                  .germanCode = germanCode.c_str(),
+                                  .germanHeading = glossary->germanHeading.c_str(),
+                                  .besideCode = besideCode.c_str(),
+                                  .besideHeading = glossary->besideHeading.c_str()});
+        for (std::size_t i = 0; i < glossary->entries.size(); ++i) {
+            page::controls::glossaryTerm({.row = static_cast<int>(i),
+                                          .german = glossary->entries[i].german.c_str(),
+                                          .beside = glossary->entries[i].beside.c_str()});
+        }
     }
 
     // How the page reads a label: as a text of its own, as the heading, or only as part of a
@@ -394,8 +434,12 @@ FrontEnd& frontEnd() {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void u235_start(const char* language) {
-    u235::frontEnd().publishAll(language);
+EMSCRIPTEN_KEEPALIVE void u235_start(const char* language, const char* second) {
+    u235::frontEnd().publishAll(language, second);
+}
+
+EMSCRIPTEN_KEEPALIVE void u235_tap(double x, double y) {
+    u235::frontEnd().tap(x, y);
 }
 
 EMSCRIPTEN_KEEPALIVE void u235_advance_to(double ms) {

@@ -24,6 +24,7 @@ function createControls({font, onFirstPaint}) {
   const controls = document.getElementById('controls');
   const events = document.getElementById('events');
   const turnHint = document.getElementById('turn');
+  const glossary = document.getElementById('glossary');
   // A page in a frame, as a learning platform shows it, is a guest: it neither takes its host's
   // focus nor scrolls its host to itself.
   const framed = window.self !== window.top;
@@ -225,6 +226,62 @@ function createControls({font, onFirstPaint}) {
     },
   };
 
+  // The glossary over the scene, as G shows it: a heading, a note, a table of two columns (one
+  // where German stands alone) and a hint, made anew each time from the core's words. The scene's
+  // controls beneath it are out of reach (inert) while it stands, and the focus they lost comes
+  // back after it. Printed, it follows the scene as a worksheet.
+  let focusBeforeGlossary = null;
+  let glossaryBody = null;
+  let glossaryCodes = [];
+
+  function glossaryPart(tag, id, text) {
+    const element = document.createElement(tag);
+    element.id = id;
+    element.textContent = text;
+    return element;
+  }
+
+  calls.glossary = ({shown, title, note, hint, germanCode, germanHeading, besideCode,
+                     besideHeading}) => {
+    if (shown && glossary.hidden) {
+      focusBeforeGlossary = document.activeElement;
+    }
+    glossary.hidden = !shown;
+    controls.inert = shown;
+    if (!shown) {
+      focusBeforeGlossary?.focus({preventScroll: true});
+      focusBeforeGlossary = null;
+      return;
+    }
+    const headings = [[germanCode, germanHeading]];
+    if (besideCode) {
+      headings.push([besideCode, besideHeading]);
+    }
+    glossaryCodes = headings.map(([code]) => code);
+    const table = document.createElement('table');
+    table.id = 'glossary-terms';
+    const headingRow = table.createTHead().insertRow();
+    for (const [code, text] of headings) {
+      const heading = document.createElement('th');
+      heading.lang = code;
+      heading.textContent = text;
+      headingRow.append(heading);
+    }
+    glossaryBody = table.createTBody();
+    glossary.replaceChildren(glossaryPart('h2', 'glossary-title', title),
+                             glossaryPart('p', 'glossary-note', note), table,
+                             glossaryPart('p', 'glossary-hint', hint));
+  };
+
+  calls.glossaryTerm = ({row, german, beside}) => {
+    const line = glossaryBody.insertRow(row);
+    [german, beside].slice(0, glossaryCodes.length).forEach((text, i) => {
+      const cell = line.insertCell();
+      cell.lang = glossaryCodes[i];
+      cell.textContent = text;
+    });
+  };
+
   // F asked the page to fill the screen or to leave it; the browser may refuse (no key press
   // behind it, say) and then reports nothing, and the page stays as it is.
   calls.fullScreen = ({ on }) => {
@@ -317,6 +374,19 @@ function createControls({font, onFirstPaint}) {
       upToDate();
       requestFrame();
     }
+  }
+
+  // A tap or click on the scene, where the core decides what it does (a caption shown in the
+  // second language): at its place in CSS pixels of the scene at its designed size.
+  function onTap(event) {
+    if (ended || !core) {
+      return;
+    }
+    const box = canvas.getBoundingClientRect();
+    core._u235_tap((event.clientX - box.left) * clientWidth / box.width,
+                   (event.clientY - box.top) * clientHeight / box.height);
+    upToDate();
+    requestFrame();
   }
 
   function onFrame() {
@@ -431,17 +501,19 @@ function createControls({font, onFirstPaint}) {
     }, {once: true});
   }
 
-  // Drives the module: starts its core in that language and its wall clock, lays the scene out,
-  // and from then on hands it the clicks, keys, frames and sizes.
-  function run(module, language) {
+  // Drives the module: starts its core in that language, with that second language (a code, or
+  // empty), and its wall clock, lays the scene out, and from then on hands it the clicks, taps,
+  // keys, frames and sizes.
+  function run(module, language, second) {
     core = module;
     origin = performance.now();
-    core.ccall('u235_start', null, ['string'], [language]);
+    core.ccall('u235_start', null, ['string', 'string'], [language, second]);
     // The copies stand in the page from its first frame on.
     upToDate();
     layout();
     window.addEventListener('resize', layout);
     document.addEventListener('keydown', onKey);
+    canvas.addEventListener('click', onTap);
     // A long press on the scene asks for no menu; a right click still gets the browser's.
     document.getElementById('form1').addEventListener('contextmenu', (event) => {
       if (event.pointerType === 'touch') {

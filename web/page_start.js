@@ -201,7 +201,8 @@ async function main() {
       picture = await createImageBitmap(jpeg);
     })()),
   ]);
-  controls.run(module, language);
+  // The second language as the address names it (?second=uk); the core knows which there are.
+  controls.run(module, language, new URLSearchParams(location.search).get('second') ?? '');
 }
 
 main().catch(cannotStart);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "animation/description.h"
@@ -23,6 +24,8 @@ public:
     /// Start handler): what a pupil saw happen is announced at the next outcome.
     void handled(const Scene& scene, Stage before, bool started, bool reducedMotion,
                  Language language);
+    /// Something else a pupil saw happen (the glossary opened), announced at the next outcome.
+    void announce(std::string said) { m_announcements.push_back(std::move(said)); }
     /// The announcements since the last call, in order.
     std::vector<std::string> takeAnnouncements();
     /// Reads the scene anew; true if any reading changed since they were last published.

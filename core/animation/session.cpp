@@ -18,6 +18,7 @@ bool isControl(const Element& element) {
 Session::Session(Scene scene, const TextMetrics& metrics, Language language)
     : m_scene(std::move(scene)),
       m_language(language),
+      m_first(language),
       m_shown(m_scene),
       m_animation(m_scene, *this),
       m_clock(m_scene, [this](EventSource event) { dispatch(event); }),
@@ -71,6 +72,7 @@ Outcome Session::outcome() {
         result.statusChanged = true;
     }
     result.fullScreenChanged = std::exchange(m_fullScreenAsked, false);
+    result.glossaryChanged = std::exchange(m_glossaryChanged, false);
     result.announcements = m_readings.takeAnnouncements();
     result.languageChanged = std::exchange(m_languageChanged, false);
     if (result.languageChanged) {
@@ -107,7 +109,11 @@ Outcome Session::advanceTo(std::int64_t wallMs) {
 }
 
 std::optional<Outcome> Session::key(const KeyPress& key, std::int64_t wallMs) {
-    const std::optional<Playback> playback = playbackForKey(key);
+    std::optional<Playback> playback = playbackForKey(key);
+    // Escape closes the glossary first.
+    if (playback == Playback::LeaveFullScreen && m_glossaryShown) {
+        playback = Playback::ToggleGlossary;
+    }
     // Escape is the platform's but in full screen, F the platform's where it has none.
     if (!playback || (*playback == Playback::LeaveFullScreen && !m_fullScreen) ||
         (*playback == Playback::ToggleFullScreen && !m_fullScreenAvailable)) {
@@ -122,11 +128,16 @@ Outcome Session::playback(Playback command, std::int64_t wallMs) {
     }
     if (!m_ended) {
         switch (command) {
+            // The glossary holds the run while it stands.
             case Playback::TogglePause:
-                m_clock.setPaused(!m_clock.paused(), wallMs);
+                if (!m_glossaryShown) {
+                    m_clock.setPaused(!m_clock.paused(), wallMs);
+                }
                 break;
             case Playback::Step:
-                m_clock.step(wallMs);
+                if (!m_glossaryShown) {
+                    m_clock.step(wallMs);
+                }
                 break;
             case Playback::Slower:
                 m_clock.setSlowdown(m_clock.slowdown() * 2, wallMs);
@@ -143,19 +154,96 @@ Outcome Session::playback(Playback command, std::int64_t wallMs) {
                 m_fullScreen = false;
                 break;
             case Playback::NextLanguage:
-                return setLanguage(m_language.next());
+                return setLanguage(m_first.next());
+            case Playback::ToggleSecondLanguage:
+                return showLanguage(toggled());
+            case Playback::ToggleGlossary:
+                showGlossary(!m_glossaryShown, wallMs);
+                break;
         }
     }
     return outcome();
 }
 
 Outcome Session::setLanguage(Language language) {
+    if (!m_ended) {
+        m_first = language;
+    }
+    return showLanguage(language);
+}
+
+Outcome Session::showLanguage(Language language) {
     if (!m_ended && language != m_language) {
         m_language = language;
         m_languageChanged = true;
+        // A caption tapped shows in the language T turned from; the words turn whole.
+        m_aside.reset();
+        m_glossaryChanged = m_glossaryChanged || m_glossaryShown;
         m_repaint.changed();
     }
     return outcome();
+}
+
+Outcome Session::setSecondLanguage(std::optional<Language> second) {
+    if (!m_ended && second != m_second) {
+        m_second = second;
+        m_aside.reset();
+        m_glossaryChanged = m_glossaryChanged || m_glossaryShown;
+        m_repaint.changed();
+    }
+    return outcome();
+}
+
+std::optional<ShownScene::Aside> Session::aside() const {
+    if (!m_aside) {
+        return std::nullopt;
+    }
+    return ShownScene::Aside{*m_aside, toggled()};
+}
+
+Outcome Session::tap(double x, double y) {
+    if (m_ended || !m_second) {
+        return outcome();
+    }
+    // The label on top: the last in the scene's order that shows there.
+    std::optional<std::size_t> tapped;
+    const auto& elements = m_scene.elements();
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const auto* label = std::get_if<Label>(&elements[i]);
+        if (label && label->visible && !label->caption.empty() && label->rect.left <= x &&
+            x < label->rect.right() && label->rect.top <= y && y < label->rect.bottom()) {
+            tapped = i;
+        }
+    }
+    // The same caption tapped again shows as the rest.
+    const std::optional<std::size_t> aside = tapped == m_aside ? std::nullopt : tapped;
+    if (aside != m_aside) {
+        m_aside = aside;
+        m_repaint.changed();
+    }
+    return outcome();
+}
+
+void Session::showGlossary(bool on, std::int64_t wallMs) {
+    if (on == m_glossaryShown) {
+        return;
+    }
+    m_glossaryShown = on;
+    m_glossaryChanged = true;
+    if (on) {
+        m_pausedBeforeGlossary = m_clock.paused();
+        m_clock.setPaused(true, wallMs);
+        m_readings.announce(glossaryOf(m_language, m_second).title);
+    } else {
+        m_clock.setPaused(m_pausedBeforeGlossary, wallMs);
+    }
+}
+
+std::optional<Glossary> Session::glossary() const {
+    if (!m_glossaryShown) {
+        return std::nullopt;
+    }
+    return glossaryOf(m_language, m_second);
 }
 
 Outcome Session::setReducedMotion(bool on) {

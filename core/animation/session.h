@@ -10,6 +10,7 @@
 #include "animation/animation.h"
 #include "animation/clock.h"
 #include "animation/description.h"
+#include "animation/glossary.h"
 #include "animation/readings.h"
 #include "animation/repaint_tracker.h"
 #include "animation/shown_scene.h"
@@ -48,6 +49,9 @@ struct Outcome {
     /// F or Escape asked for full screen or for the window's own size: the front end shows
     /// the program as fullScreen() says.
     bool fullScreenChanged = false;
+    /// G or Escape opened or closed the glossary, or its words changed with the language: the
+    /// front end shows glossary() over the scene, or no longer.
+    bool glossaryChanged = false;
 };
 
 /// The program between a front end and the scene: it owns the scene, Form1's handlers, the one
@@ -70,11 +74,22 @@ public:
     /// The scene as a pupil sees it: as the handlers left it, each caption in the session's
     /// language. It stays the same object, with its elements in the same places, for the
     /// session's life.
-    const Scene& scene() const { return m_shown.in(m_language); }
+    const Scene& scene() const { return m_shown.in(m_language, aside()); }
     /// The language every text is shown in.
     Language language() const { return m_language; }
-    /// Shows every text in that language from now on; the run goes on.
+    /// The run's own language, which T turns back to.
+    Language firstLanguage() const { return m_first; }
+    /// Makes that the run's language and shows every text in it from now on; the run goes on.
     Outcome setLanguage(Language language);
+    /// The language T shows every text in, and a tap a caption, beside the run's own; none
+    /// chosen, T turns to the next language.
+    std::optional<Language> secondLanguage() const { return m_second; }
+    Outcome setSecondLanguage(std::optional<Language> second);
+    /// A tap (or click) at that point of the scene, in twips: with a second language chosen, a
+    /// caption tapped shows in the language T turns to until the next tap; nothing otherwise.
+    Outcome tap(double x, double y);
+    /// The glossary while G shows it, in the language shown; empty while it is closed.
+    std::optional<Glossary> glossary() const;
     const Animation& animation() const { return m_animation; }
     const Clock& clock() const { return m_clock; }
 
@@ -144,6 +159,13 @@ private:
     [[gnu::noinline]] void dispatch(EventSource event);
     Outcome outcome();
     std::vector<draw::Step> draw() const;
+    // The language T and a tap turn to from the language shown.
+    Language toggled() const {
+        return m_language == m_first ? otherLanguage(m_first, m_second) : m_first;
+    }
+    std::optional<ShownScene::Aside> aside() const;
+    Outcome showLanguage(Language language);
+    void showGlossary(bool on, std::int64_t wallMs);
 
     // The scene is the session's from its construction on, changed in place by the handlers
     // alone: what the session keeps by the scene's revision (the controls and readings last
@@ -159,7 +181,13 @@ private:
     };
 
     OwnScene m_scene;
-    Language m_language;
+    Language m_language;  // shown
+    Language m_first;     // the run's own
+    std::optional<Language> m_second;
+    std::optional<std::size_t> m_aside;  // the caption tapped, by its element's index
+    bool m_glossaryShown = false;
+    bool m_glossaryChanged = false;       // not yet reported
+    bool m_pausedBeforeGlossary = false;  // what closing it returns to
     ShownScene m_shown;
     bool m_languageChanged = false;  // not yet reported
     Animation m_animation;

@@ -5,29 +5,41 @@
 
 namespace u235 {
 
-const Scene& ShownScene::in(Language language) const {
-    if (!m_stale && language == m_language) {
+namespace {
+
+// The caption of a button or a label; null for any other element.
+const std::string* captionOf(const Element& element) {
+    if (const auto* button = std::get_if<CommandButton>(&element)) {
+        return &button->caption;
+    }
+    if (const auto* label = std::get_if<Label>(&element)) {
+        return &label->caption;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const Scene& ShownScene::in(Language language, std::optional<Aside> aside) const {
+    if (!m_stale && language == m_language && aside == m_aside) {
         return m_shown;
     }
     m_stale = false;
     m_language = language;
+    m_aside = aside;
     // Assigned over the same number of elements, which keep their places.
     m_shown = m_scene;
-    if (language == kGerman) {
+    if (language == kGerman && !aside) {
         // The scene's own words.
         return m_shown;
     }
     m_shown.form().caption = shownText(language, m_scene.form().caption);
-    for (const Element& element : m_scene.elements()) {
-        const std::string* caption = nullptr;
-        if (const auto* button = std::get_if<CommandButton>(&element)) {
-            caption = &button->caption;
-        } else if (const auto* label = std::get_if<Label>(&element)) {
-            caption = &label->caption;
-        }
-        if (caption) {
-            m_shown.set(nameOf(element), Property::Caption,
-                        std::string(shownText(language, *caption)));
+    const auto& elements = m_scene.elements();
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (const std::string* caption = captionOf(elements[i])) {
+            const Language shown = aside && aside->element == i ? aside->language : language;
+            m_shown.set(nameOf(elements[i]), Property::Caption,
+                        std::string(shownText(shown, *caption)));
         }
     }
     return m_shown;

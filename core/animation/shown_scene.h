@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
+
 #include "language/language.h"
 #include "scene/scene.h"
 
@@ -11,13 +14,21 @@ namespace u235 {
 /// reference to it (the window's screen reader interfaces to its labels) across L.
 class ShownScene {
 public:
+    /// One caption shown in another language than the rest: the element by its index in the
+    /// scene's elements.
+    struct Aside {
+        std::size_t element = 0;
+        Language language;
+        friend bool operator==(const Aside&, const Aside&) = default;
+    };
+
     /// The handlers' scene, which must outlive this.
     explicit ShownScene(const Scene& scene) : m_scene(scene), m_shown(scene) {}
     ShownScene(const ShownScene&) = delete;
     ShownScene& operator=(const ShownScene&) = delete;
 
-    /// The scene with its captions in that language.
-    const Scene& in(Language language) const;
+    /// The scene with its captions in that language, but for the one aside, if any.
+    const Scene& in(Language language, std::optional<Aside> aside = std::nullopt) const;
     /// The handlers changed the scene.
     void changed() { m_stale = true; }
 
@@ -25,6 +36,7 @@ private:
     const Scene& m_scene;
     mutable Scene m_shown;
     mutable Language m_language = kGerman;  // the language m_shown is in: the scene's own
+    mutable std::optional<Aside> m_aside;
     mutable bool m_stale = false;
 };
 

@@ -21,7 +21,7 @@ bool sameKey(std::string_view binding, std::string_view pressed) {
 }  // namespace
 
 std::span<const KeyBinding> teacherKeys() {
-    static constexpr std::array<KeyBinding, 9> kBindings{{
+    static constexpr std::array<KeyBinding, 11> kBindings{{
         {"p", Playback::TogglePause, "P"},
         {"k", Playback::TogglePause, "K"},
         {"ArrowRight", Playback::Step, "→"},
@@ -31,6 +31,8 @@ std::span<const KeyBinding> teacherKeys() {
         {"f", Playback::ToggleFullScreen, "F"},
         {"Escape", Playback::LeaveFullScreen, "Esc"},
         {"l", Playback::NextLanguage, "L"},
+        {"t", Playback::ToggleSecondLanguage, "T"},
+        {"g", Playback::ToggleGlossary, "G"},
     }};
     return kBindings;
 }

@@ -14,7 +14,9 @@ namespace u235 {
 /// faster halve and double the pace between an eighth and the normal one. The phases count
 /// their ticks as ever: only the time between them stretches. Full screen fills the screen with
 /// the scene, scaled evenly, or returns to the window's own size; leaving it does only that. The
-/// next language turns every text to the next catalogue's while the run goes on.
+/// next language turns every text to the next catalogue's while the run goes on. The second
+/// language shows every text in it and, again, in the first: the language chosen for the run. The
+/// glossary shows the scene's terms over it and holds the run while it stands.
 enum class Playback {
     TogglePause,
     Step,
@@ -22,7 +24,9 @@ enum class Playback {
     Faster,
     ToggleFullScreen,
     LeaveFullScreen,
-    NextLanguage
+    NextLanguage,
+    ToggleSecondLanguage,
+    ToggleGlossary
 };
 
 /// A key as a front end receives it, named as the web names keys (KeyboardEvent.key).
@@ -48,7 +52,8 @@ struct KeyBinding {
 
 /// The teacher's keys, the one list of them: P or K pause and resume, the right arrow and Page
 /// Down (what a presenter's remote sends) step, - and + slow down and speed up, F fills the screen
-/// and returns, Escape returns from it, L turns to the next language. The build writes them into
+/// and returns, Escape returns from it (or closes the glossary), L turns to the next language, T
+/// to the second and back, G shows the glossary and closes it. The build writes them into
 /// the manual pages and the README's table is checked against them.
 std::span<const KeyBinding> teacherKeys();
 

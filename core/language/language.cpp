@@ -44,6 +44,10 @@ Language Language::next() const {
     return Language((m_index + 1) % catalogue::kLanguages);
 }
 
+Language otherLanguage(Language first, std::optional<Language> second) {
+    return second && *second != first ? *second : first.next();
+}
+
 std::string text(Language language, Text key, std::initializer_list<Placeholder> values) {
     const std::string_view message =
         catalogue::kTexts[language.index()][static_cast<std::size_t>(key)];

@@ -45,6 +45,10 @@ private:
 /// German, the language every text is written in first.
 inline constexpr Language kGerman{};
 
+/// The language T turns to from the run's language `first`: the second language chosen, or where
+/// none is (or it is `first` itself) the one L would turn to next, so that T always shows another.
+Language otherLanguage(Language first, std::optional<Language> second);
+
 /// A value for one {name} in a message.
 struct Placeholder {
     std::string_view name;

@@ -31,7 +31,8 @@ TEST(PlaybackKeyTest, LeavesEveryOtherKeyToThePlatform) {
 TEST(PlaybackKeyTest, ReachesEveryCommandWhateverTheLettersCase) {
     for (const Playback command :
          {Playback::TogglePause, Playback::Step, Playback::Slower, Playback::Faster,
-          Playback::ToggleFullScreen, Playback::LeaveFullScreen}) {
+          Playback::ToggleFullScreen, Playback::LeaveFullScreen, Playback::NextLanguage,
+          Playback::ToggleSecondLanguage, Playback::ToggleGlossary}) {
         EXPECT_TRUE(std::ranges::any_of(teacherKeys(), [&](const KeyBinding& b) {
             return b.playback == command;
         })) << static_cast<int>(command);

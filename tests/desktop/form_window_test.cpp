@@ -20,6 +20,7 @@
 
 #include "assets/burst_picture.h"
 #include "desktop/desktop_settings.h"
+#include "desktop/glossary_view.h"
 #include "desktop/key_names.h"
 #include "desktop/scene_painter.h"
 #include "scene/roles.h"
@@ -331,6 +332,66 @@ TEST(FormWindowLanguageTest, StartsInTheLanguageGivenAndLTurnsItWhileTheRunGoesO
 
     QTest::keyClick(start, Qt::Key_L, Qt::ShiftModifier);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("The Basics of Nuclear Fission"));
+}
+
+// German with Ukrainian beside it: T turns the window's words and back, a click on a caption
+// shows that one, and G holds the run under the glossary until G or Escape closes it.
+TEST(FormWindowSecondLanguageTest, TTurnsTheWordsAndGShowsTheGlossaryAndHoldsTheRun) {
+    registerSceneFonts();
+    const Language ukrainian = Language::named("uk").value();
+    FormWindow window(makeScene(), loadBurstPicture(), kGerman);
+    window.setSecondLanguage(ukrainian);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QPushButton* start = window.button(ButtonId::Command1);
+    QTest::keyClick(start, Qt::Key_Space);
+    const auto shown = [](std::string_view german, Language language) {
+        return QString::fromStdString(std::string(shownText(language, german)));
+    };
+
+    struct Step {
+        Qt::Key key;
+        Language language;  // every word shown in it after the key
+    };
+    for (const Step& step : {Step{Qt::Key_T, ukrainian}, Step{Qt::Key_T, kGerman}}) {
+        QTest::keyClick(start, step.key);
+        EXPECT_EQ(window.session().language(), step.language);
+        EXPECT_EQ(start->text(), shown("Nochmal", step.language));
+        EXPECT_EQ(window.windowTitle(), shown("Die Grundlagen des Zerfalls", step.language));
+        EXPECT_TRUE(window.session().wakeAt().has_value()) << "the run goes on";
+    }
+
+    // A click in the middle of the title shows it in Ukrainian, a click beside it German again.
+    const Label& title = *window.session().scene().find<Label>(roles::kTitle);
+    const std::string german = title.caption;
+    const QRect box = pixelRect(title.rect);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, box.center());
+    EXPECT_EQ(window.session().scene().find<Label>(roles::kTitle)->caption,
+              shownText(ukrainian, german));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(window.width() - 5, 5));
+    EXPECT_EQ(window.session().scene().find<Label>(roles::kTitle)->caption, german);
+
+    const GlossaryView* glossary = window.glossaryView();
+    ASSERT_NE(glossary, nullptr);
+    EXPECT_FALSE(glossary->isVisible());
+    for (const Qt::Key closing : {Qt::Key_G, Qt::Key_Escape}) {
+        QTest::keyClick(start, Qt::Key_G);
+        EXPECT_TRUE(glossary->isVisible());
+        EXPECT_EQ(glossary->geometry(), window.rect()) << "over the whole scene";
+        EXPECT_EQ(glossary->term(0, 0), QStringLiteral("das Neutron, die Neutronen"));
+        EXPECT_EQ(glossary->term(0, 1), QString::fromStdString(text(ukrainian, Text::TermNeutron)));
+        EXPECT_FALSE(window.session().wakeAt().has_value()) << "the run holds";
+        const QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&window);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->child(0)->object(), glossary) << "a screen reader reads it first";
+        const std::int16_t ticks = *window.session().animation().tickCount();
+        QTest::qWait(100);
+        EXPECT_EQ(*window.session().animation().tickCount(), ticks);
+        QTest::keyClick(start, closing);
+        EXPECT_FALSE(glossary->isVisible()) << closing;
+        EXPECT_TRUE(window.session().wakeAt().has_value()) << "the run goes on";
+        EXPECT_FALSE(window.isFullScreen());
+    }
 }
 
 // Asked for reduced motion, the window's background stays light through the burst, the picture

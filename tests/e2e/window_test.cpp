@@ -774,6 +774,29 @@ TEST_F(U235Window, LTurnsTheWindowsLanguageWhileTheRunGoesOn) {
     ASSERT_TRUE(shows(closingScene, "the closing scene after the turns"));
 }
 
+// Started in German with --second, the real window's T turns its title to the second language
+// and back, with G and Escape (the glossary) between, as a teacher's keyboard sends them.
+TEST(WindowSecondLanguage, TTurnsTheTitleToTheSecondLanguageAndBack) {
+    Environment env;
+    env.set["LANGUAGE"] = "de";
+    ProgramWindow app({U235_EXECUTABLE, "--second", "uk-UA"}, kTitle, env);
+    app.focus();
+    const auto titleBecomes = [&app](const std::string& title) {
+        const auto deadline = Clock::now() + kStateTimeout;
+        while (app.x().title(app.window()) != title && Clock::now() < deadline) {
+            std::this_thread::sleep_for(25ms);
+        }
+        return app.x().title(app.window());
+    };
+    const std::string ukrainian = titleIn(Language::named("uk").value());
+    for (const std::string& title : {ukrainian, std::string(kTitle)}) {
+        app.keys({"g"});
+        app.keys({"Escape"});
+        app.keys({"t"});
+        EXPECT_EQ(titleBecomes(title), title);
+    }
+}
+
 // What the program says without opening a window: its help in the language chosen, naming every
 // language there is, and a language no catalogue holds, named in one line with status 2.
 struct CommandLineCase {
@@ -819,8 +842,17 @@ INSTANTIATE_TEST_SUITE_P(
                         {"--lang", "xx"},
                         2,
                         {"u235: Sprache xx gibt es nicht; es gibt " + everyCode() + "\n"}},
+        CommandLineCase{"UnknownSecondLanguage",
+                        {"--second=xx"},
+                        2,
+                        {"u235: Sprache xx gibt es nicht; es gibt " + everyCode() + "\n"}},
         CommandLineCase{
             "GermanHelp", {"--help"}, 0, {"Aufruf: u235", "Sprache LL (" + everyCode() + ")"}},
+        CommandLineCase{"HelpWithASecondLanguage",
+                        {"--second", "uk-UA", "--help"},
+                        0,
+                        {"Aufruf: u235 [--ruhig] [--lang LL] [--second LL]", "--second LL",
+                         "T zeigt die Texte in der zweiten Sprache, G die Wörterliste"}},
         CommandLineCase{"EnglishHelp",
                         {"--lang=en", "--help"},
                         0,

@@ -71,8 +71,8 @@ async function callsOf(page) {
 }
 
 test('every call of the core reaches its part of the page with fields by name, each read', async () => {
-  // A whole run with a pause (the status line), full screen and Ende, and a run that meets the
-  // fatal error.
+  // A whole run with a pause (the status line), full screen, the glossary and Ende, and a run that
+  // meets the fatal error.
   await withPage({ clock: true, init: watchCalls }, ({ page }) =>
     withPage({ file: faultPageFile, init: watchCalls }, async (fault) => {
       await page.click('#Command1');
@@ -84,6 +84,10 @@ test('every call of the core reaches its part of the page with fields by name, e
       await page.keyboard.press('f');
       await page.clock.runFor(100);
       await page.keyboard.press('f');
+      // G shows the glossary and G again closes it.
+      await page.keyboard.press('g');
+      await page.clock.runFor(100);
+      await page.keyboard.press('g');
       await page.clock.runFor(12000);
       await page.click('#Command2');
       await waitFor(page, () => !document.getElementById('ended').hidden);

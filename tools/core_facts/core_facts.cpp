@@ -67,10 +67,17 @@ std::int64_t runOut(Session& session, std::int64_t ms, std::set<std::string>& sh
 constexpr int kKeySequence = 5;
 
 // Every text the session shows after the teacher's keys, in any order: each sequence of keys
-// pressed during a run that has just started, every key of the table at every place, so that a
-// text only a step, a faster pace or a new key brings is taken in without being named here.
+// pressed during a run that has just started, every command of the table at every place, so that
+// a text only a step, a faster pace or a new key brings is taken in without being named here.
 void pressEveryKey(const TextMetrics& metrics, std::set<std::string>& shown) {
-    const std::span<const KeyBinding> keys = teacherKeys();
+    // One key for each command: two keys that give the same one show the same.
+    std::vector<KeyBinding> keys;
+    for (const KeyBinding& binding : teacherKeys()) {
+        if (std::none_of(keys.begin(), keys.end(),
+                         [&](const KeyBinding& b) { return b.playback == binding.playback; })) {
+            keys.push_back(binding);
+        }
+    }
     std::vector<std::size_t> sequence;
     // Counts through every sequence of up to kKeySequence keys, as digits in base keys.size().
     for (std::size_t length = 1; length <= kKeySequence; ++length) {
@@ -133,6 +140,10 @@ const char* playbackName(Playback playback) {
             return "LeaveFullScreen";
         case Playback::NextLanguage:
             return "NextLanguage";
+        case Playback::ToggleSecondLanguage:
+            return "ToggleSecondLanguage";
+        case Playback::ToggleGlossary:
+            return "ToggleGlossary";
     }
     return "";
 }
