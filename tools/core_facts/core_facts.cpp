@@ -133,6 +133,8 @@ const char* playbackName(Playback playback) {
             return "LeaveFullScreen";
         case Playback::NextLanguage:
             return "NextLanguage";
+        case Playback::ToggleCalm:
+            return "ToggleCalm";
     }
     return "";
 }
