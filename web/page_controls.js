@@ -475,8 +475,8 @@ function createControls({font, onFirstPaint}) {
   // The room the scene is centred in beside the bar, which stands to its right where the viewport
   // is wider than the scene and below it where taller, never over it. Where the margin beside
   // the scene holds the bar, the scene stays where it was; where the bar needs more, the scene
-  // moves aside, at its size. Where the bar would make the scene smaller, it stands only on a
-  // touch screen, which has no keys for what it does.
+  // moves aside, at its size. Where the bar would make the scene smaller, it stands only where a
+  // finger is the main pointer (a tablet), which has no keys for what it does.
   function roomForScene(width, height) {
     const whole = {width, height};
     const fit = (room) => Math.min(room.width / clientWidth, room.height / clientHeight);
@@ -497,7 +497,7 @@ function createControls({font, onFirstPaint}) {
     bar.className = best.side;
     const plain = fit(whole);
     if (fit(best) < plain) {
-      bar.hidden = matchMedia('(any-pointer: fine)').matches;
+      bar.hidden = !matchMedia('(pointer: coarse)').matches;
       return bar.hidden ? whole : best;
     }
     const margin = best.side === 'beside' ? (width - clientWidth * plain) / 2 :
