@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
-# Builds a release build of u235 and starts it. With --web, builds the browser edition instead;
-# with --release, writes a release into dist/ (packaging/release.sh says what it holds).
+# Builds a release build of u235 and starts it. With --web, builds the browser edition instead
+# (with --web --try, a page that shows what a catalogue lacks in German); with --release, writes
+# a release into dist/ (packaging/release.sh says what it holds).
 set -euo pipefail
 cd "$(dirname "$0")"
 . ./deps.sh
 case "${1:-}" in
 --web)
     # The browser edition: one self-contained page to open in any browser, and the same page in
-    # a folder to serve (site/); nothing is started.
+    # a folder to serve (site/); nothing is started. With --try, a catalogue not yet whole shows
+    # what it lacks in German (build/web-try), which a plain build refuses.
     u235_install "${u235_packages_web[@]}"
+    if [ "${2:-}" = --try ]; then
+        web/build.sh build/web-try -DU235_PARTIAL_CATALOGUES=ON
+        echo "$PWD/build/web-try/u235.html"
+        exit 0
+    fi
     web/build.sh build/web
     echo "$PWD/build/web/u235.html"
     echo "$PWD/build/web/site/"

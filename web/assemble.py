@@ -156,6 +156,10 @@ def main() -> int:
     build = {"face": face,
              "underline": {"regular": underline(a.regular), "bold": underline(a.bold)},
              "languages": languages}
+    # A catalogue tried out (U235_PARTIAL_CATALOGUES): how many of its messages stand in German.
+    partial = json.loads(a.catalogues.read_text(encoding="utf-8")).get("partial")
+    if partial:
+        build["partial"] = partial
     template = a.template.read_text(encoding="utf-8")
 
     def page(html: str, build: dict, scripts: list) -> str:

@@ -21,6 +21,7 @@
 
 #include "animation/description.h"
 #include "animation/session.h"
+#include "animation/teacher_keys.h"
 #include "language/language.h"
 #include "runtime/runtime.h"
 #include "scene/drawing.h"
@@ -173,6 +174,7 @@ public:
             publish(e);
         }
         publishReadings();
+        publishBar();
     }
 
     void advanceTo(double ms) { carryOut(m_session.advanceTo(wall(ms))); }
@@ -190,6 +192,7 @@ public:
             m_session.key(KeyPress{name, command, repeat}, wall(ms));
         if (outcome) {
             carryOut(*outcome);
+            publishBar();
         }
         return outcome.has_value();
     }
@@ -200,14 +203,36 @@ public:
         carryOut(m_session.tap(x * kTwipsPerPixel, y * kTwipsPerPixel));
     }
 
+    /// A button of the bar tapped at ms: what the teacher's key of the same command does.
+    void bar(int index, double ms) {
+        const std::span<const BarButton> buttons = barButtons();
+        if (index >= 0 && static_cast<std::size_t>(index) < buttons.size()) {
+            carryOut(
+                m_session.playback(buttons[static_cast<std::size_t>(index)].playback, wall(ms)));
+            publishBar();
+        }
+    }
+
+    /// The bar's choice of the language: every text in that one from now on, as L turns them.
+    void chooseLanguage(const char* code) {
+        if (const std::optional<Language> chosen = Language::named(code)) {
+            carryOut(m_session.setLanguage(*chosen));
+            publishBar();
+        }
+    }
+
     /// The browser asks for reduced motion (prefers-reduced-motion), or no longer does.
-    void reducedMotion(bool on) { carryOut(m_session.setReducedMotion(on)); }
+    void reducedMotion(bool on) {
+        carryOut(m_session.setReducedMotion(on));
+        publishBar();
+    }
 
     /// The page fills the screen or not, and whether the browser lets it at all (a frame's
     /// host may not): F is the teacher's key only where it can.
     void fullScreen(bool shown, bool available) {
         m_session.setFullScreen(shown);
         m_session.setFullScreenAvailable(available);
+        publishBar();
     }
 
     /// The number of the button that takes the focus when the page opens, or -1 for none.
@@ -343,6 +368,28 @@ private:
         }
     }
 
+    // The bar's names in the page's language, what each of its buttons can do now, and every
+    // language named in its own. The page changes only what differs.
+    void publishBar() const {
+        const Language shown = m_session.language();
+        page::controls::bar({.name = text(shown, Text::BarName).c_str(),
+                             .language = text(shown, Text::BarLanguage).c_str()});
+        int index = 0;
+        for (const BarButton& b : barButtons()) {
+            page::controls::barButton({.index = index++,
+                                       .id = std::string(b.id).c_str(),
+                                       .name = text(shown, b.name).c_str(),
+                                       .enabled = m_session.canDo(b.playback),
+                                       .toggles = b.toggles,
+                                       .pressed = m_session.isOn(b.playback)});
+        }
+        for (const Language language : Language::all()) {
+            page::controls::language({.code = std::string(language.code()).c_str(),
+                                      .name = text(language, Text::LanguageName).c_str(),
+                                      .chosen = language == shown});
+        }
+    }
+
     // How the page reads a label: as a text of its own, as the heading, or only as part of a
     // nuclide's name.
     static const char* readingOf(const Label& label) {
@@ -452,6 +499,14 @@ EMSCRIPTEN_KEEPALIVE void u235_click(int button, double ms) {
 
 EMSCRIPTEN_KEEPALIVE int u235_key(const char* key, double ms, int command, int repeat) {
     return u235::frontEnd().key(key, ms, command != 0, repeat != 0) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void u235_bar(int button, double ms) {
+    u235::frontEnd().bar(button, ms);
+}
+
+EMSCRIPTEN_KEEPALIVE void u235_choose_language(const char* code) {
+    u235::frontEnd().chooseLanguage(code);
 }
 
 EMSCRIPTEN_KEEPALIVE void u235_reduced_motion(int on) {

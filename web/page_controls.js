@@ -25,12 +25,22 @@ function createControls({font, onFirstPaint}) {
   const events = document.getElementById('events');
   const turnHint = document.getElementById('turn');
   const glossary = document.getElementById('glossary');
+  // The teacher's buttons for a screen without keys, beside or below the scene (?bar=0: none),
+  // and ?ruhig, the burst without its flash, as the system's reduced motion asks for it.
+  const bar = document.getElementById('bar');
+  const address = new URLSearchParams(location.search);
+  const barWanted = address.get('bar') !== '0';
+  const calm = address.has('ruhig');
   // A page in a frame, as a learning platform shows it, is a guest: it neither takes its host's
   // focus nor scrolls its host to itself.
   const framed = window.self !== window.top;
 
   let core = null;
   const buttons = [];  // by the core's number for each
+  const barButtons = [];  // by their place in the core's list
+  let languageChoice = null;
+  // The bar's names changed with the language: it is laid out anew after the core's call.
+  let barRenamed = false;
   let ended = false;
   let origin = 0;  // performance.now() when the core's wall clock read 0
   let frameRequest = 0;
@@ -282,6 +292,52 @@ function createControls({font, onFirstPaint}) {
     });
   };
 
+  // The bar: its names, its buttons and its choice of the language. A button that can do nothing
+  // now (a step while the run goes) says so, and keeps the focus.
+  calls.bar = ({name, language}) => {
+    if (!languageChoice) {
+      languageChoice = document.createElement('select');
+      languageChoice.id = 'bar-language';
+      languageChoice.addEventListener('change', () => act(() => core.ccall(
+        'u235_choose_language', null, ['string'], [languageChoice.value])));
+      bar.append(languageChoice);
+    }
+    barRenamed ||= bar.getAttribute('aria-label') !== name;
+    bar.setAttribute('aria-label', name);
+    languageChoice.setAttribute('aria-label', language);
+  };
+
+  calls.barButton = ({index, id, name, enabled, toggles, pressed}) => {
+    let button = barButtons[index];
+    if (!button) {
+      button = document.createElement('button');
+      button.type = 'button';
+      button.id = `bar-${id}`;
+      button.addEventListener('click', () => act(() => core._u235_bar(index, wallTime())));
+      bar.insertBefore(button, languageChoice);
+      barButtons[index] = button;
+    }
+    if (button.textContent !== name) {
+      button.textContent = name;
+    }
+    button.setAttribute('aria-disabled', String(!enabled));
+    if (toggles) {
+      button.setAttribute('aria-pressed', String(pressed));
+    }
+  };
+
+  calls.language = ({code, name, chosen}) => {
+    let option = [...languageChoice.options].find((o) => o.value === code);
+    if (!option) {
+      option = new Option(name, code);
+      option.lang = code;
+      languageChoice.add(option);
+    }
+    if (chosen) {
+      languageChoice.value = code;
+    }
+  };
+
   // F asked the page to fill the screen or to leave it; the browser may refuse (no key press
   // behind it, say) and then reports nothing, and the page stays as it is.
   calls.fullScreen = ({ on }) => {
@@ -299,12 +355,12 @@ function createControls({font, onFirstPaint}) {
     }
   }
 
-  // The system's "reduce motion", also when it changes during a run.
+  // The system's "reduce motion", also when it changes during a run, or ?ruhig.
   function watchReducedMotion() {
     const query = matchMedia('(prefers-reduced-motion: reduce)');
     const tell = () => {
       if (core && !ended) {
-        core._u235_reduced_motion(query.matches ? 1 : 0);
+        core._u235_reduced_motion(query.matches || calm ? 1 : 0);
         upToDate();
         requestFrame();
       }
@@ -339,7 +395,7 @@ function createControls({font, onFirstPaint}) {
     const onFocus = () => {
       // After the click has moved the focus itself: a click on a button keeps it there.
       setTimeout(() => {
-        if (!buttons.includes(document.activeElement)) {
+        if (!buttons.includes(document.activeElement) && !bar.contains(document.activeElement)) {
           focusFirstButton();
         }
       });
@@ -351,13 +407,26 @@ function createControls({font, onFirstPaint}) {
     }
   }
 
-  function click(index) {
-    if (ended) {
-      return;
-    }
-    core._u235_click(index, wallTime());
+  // What a click, a tap on the bar or a teacher's key changed, shown at once.
+  function showOutcome() {
     upToDate();
+    if (barRenamed && !bar.hidden) {
+      layout();
+    }
+    barRenamed = false;
     requestFrame();
+  }
+
+  // Hands the core a click or a tap on the bar.
+  function act(call) {
+    if (!ended && core) {
+      call();
+      showOutcome();
+    }
+  }
+
+  function click(index) {
+    act(() => core._u235_click(index, wallTime()));
   }
 
   // The teacher's keys (pause, step, slower and faster, full screen and back, the next language)
@@ -371,8 +440,7 @@ function createControls({font, onFirstPaint}) {
     if (core.ccall('u235_key', 'number', ['string', 'number', 'number', 'number'],
                    [event.key, wallTime(), command ? 1 : 0, event.repeat ? 1 : 0])) {
       event.preventDefault();
-      upToDate();
-      requestFrame();
+      showOutcome();
     }
   }
 
@@ -459,8 +527,8 @@ function createControls({font, onFirstPaint}) {
       }
       return;
     }
-    const viewWidth = document.documentElement.clientWidth;
-    const viewHeight = document.documentElement.clientHeight;
+    const view = document.documentElement;
+    const {width: viewWidth, height: viewHeight} = roomForScene(view.clientWidth, view.clientHeight);
     const ratio = window.devicePixelRatio || 1;
     let scale = Math.min(viewWidth / clientWidth, viewHeight / clientHeight);
     if (!(scale > 0)) {
@@ -470,7 +538,41 @@ function createControls({font, onFirstPaint}) {
     const top = Math.round(((viewHeight - clientHeight * scale) / 2) * ratio) / ratio;
     stage.style.transform = `translate(${left}px, ${top}px) scale(${scale})`;
     resizeCanvas(clientWidth * scale * ratio, clientHeight * scale * ratio);
-    turnHint.hidden = !(viewHeight > viewWidth && scale < kTurnBelow);
+    turnHint.hidden = !(view.clientHeight > view.clientWidth && scale < kTurnBelow);
+    turnHint.style.bottom = px(view.clientHeight - viewHeight);
+  }
+
+  // The room the scene is centred in beside the bar, which stands to its right where the viewport
+  // is wider than the scene and below it where taller, never over it. Where the margin beside
+  // the scene holds the bar, the scene stays where it was; where the bar needs more, the scene
+  // moves aside, at its size. Where the bar would make the scene smaller, it stands only where a
+  // finger is the main pointer (a tablet), which has no keys for what it does.
+  function roomForScene(width, height) {
+    const whole = {width, height};
+    const fit = (room) => Math.min(room.width / clientWidth, room.height / clientHeight);
+    bar.hidden = !barWanted || !barButtons.length;
+    if (bar.hidden) {
+      return whole;
+    }
+    let best = null;
+    for (const side of ['beside', 'below']) {
+      bar.className = side;
+      const thick = side === 'beside' ? bar.offsetWidth : bar.offsetHeight;
+      const room = side === 'beside' ? {width: width - thick, height} :
+        {width, height: height - thick};
+      if (!best || fit(room) > fit(best)) {
+        best = {...room, side, thick};
+      }
+    }
+    bar.className = best.side;
+    const plain = fit(whole);
+    if (fit(best) < plain) {
+      bar.hidden = !matchMedia('(pointer: coarse)').matches;
+      return bar.hidden ? whole : best;
+    }
+    const margin = best.side === 'beside' ? (width - clientWidth * plain) / 2 :
+      (height - clientHeight * plain) / 2;
+    return margin >= best.thick ? whole : best;
   }
 
   // Printing, or saving as PDF: the scene as it stands, painted whole for paper (the core draws
@@ -511,6 +613,7 @@ function createControls({font, onFirstPaint}) {
     // The copies stand in the page from its first frame on.
     upToDate();
     layout();
+    barRenamed = false;
     window.addEventListener('resize', layout);
     document.addEventListener('keydown', onKey);
     canvas.addEventListener('click', onTap);

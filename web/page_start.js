@@ -39,6 +39,11 @@ function showLanguage(code, title = build.languages[code].caption) {
 }
 
 showLanguage(language);
+// A page built to try a catalogue out says once what it shows in German instead.
+for (const [code, count] of Object.entries(build.partial || {})) {
+  console.warn(`u235: ${count} messages of the catalogue ${code}.po are missing, untranslated ` +
+               'or fuzzy and shown in German (a page built with --try)');
+}
 // The burst picture and the core's WebAssembly as data URLs, in data blocks of the page: the
 // script's compiler need not read them.
 const dataUrl = (id) => document.getElementById(id).textContent;

@@ -160,9 +160,44 @@ Outcome Session::playback(Playback command, std::int64_t wallMs) {
             case Playback::ToggleGlossary:
                 showGlossary(!m_glossaryShown, wallMs);
                 break;
+            case Playback::ToggleCalm:
+                return setReducedMotion(!m_reducedMotion);
         }
     }
     return outcome();
+}
+
+bool Session::canDo(Playback command) const {
+    if (m_ended) {
+        return false;
+    }
+    switch (command) {
+        case Playback::TogglePause:
+            return !m_glossaryShown;
+        case Playback::Step:
+            return m_clock.paused() && !m_glossaryShown;
+        case Playback::Slower:
+            return m_clock.slowdown() < Clock::kMaxSlowdown;
+        case Playback::Faster:
+            return m_clock.slowdown() > 1;
+        case Playback::ToggleFullScreen:
+            return m_fullScreenAvailable;
+        case Playback::LeaveFullScreen:
+            return m_fullScreen;
+        case Playback::NextLanguage:
+        case Playback::ToggleSecondLanguage:
+        case Playback::ToggleGlossary:
+        case Playback::ToggleCalm:
+            return true;
+    }
+    return true;
+}
+
+bool Session::isOn(Playback command) const {
+    return (command == Playback::TogglePause && m_clock.paused()) ||
+           (command == Playback::ToggleFullScreen && m_fullScreen) ||
+           (command == Playback::ToggleCalm && m_reducedMotion) ||
+           (command == Playback::ToggleGlossary && m_glossaryShown);
 }
 
 Outcome Session::setLanguage(Language language) {

@@ -37,6 +37,18 @@ std::span<const KeyBinding> teacherKeys() {
     return kBindings;
 }
 
+std::span<const BarButton> barButtons() {
+    static constexpr std::array<BarButton, 6> kButtons{{
+        {"pause", Playback::TogglePause, Text::BarPause, true},
+        {"step", Playback::Step, Text::BarStep, false},
+        {"slower", Playback::Slower, Text::BarSlower, false},
+        {"faster", Playback::Faster, Text::BarFaster, false},
+        {"full-screen", Playback::ToggleFullScreen, Text::BarFullScreen, true},
+        {"calm", Playback::ToggleCalm, Text::BarCalm, true},
+    }};
+    return kButtons;
+}
+
 std::string_view keyLabel(Playback playback) {
     for (const KeyBinding& b : teacherKeys()) {
         if (b.playback == playback) {

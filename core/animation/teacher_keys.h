@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+#include "language/texts.h"
+
 namespace u235 {
 
 // The teacher's keys: the one table of the keys a teacher stops, steps, slows and shows the run
@@ -16,7 +18,8 @@ namespace u235 {
 /// the scene, scaled evenly, or returns to the window's own size; leaving it does only that. The
 /// next language turns every text to the next catalogue's while the run goes on. The second
 /// language shows every text in it and, again, in the first: the language chosen for the run. The
-/// glossary shows the scene's terms over it and holds the run while it stands.
+/// glossary shows the scene's terms over it and holds the run while it stands. Calm turns reduced
+/// motion on or off, as the platform's setting does (the page's bar gives it; no key does).
 enum class Playback {
     TogglePause,
     Step,
@@ -26,7 +29,8 @@ enum class Playback {
     LeaveFullScreen,
     NextLanguage,
     ToggleSecondLanguage,
-    ToggleGlossary
+    ToggleGlossary,
+    ToggleCalm
 };
 
 /// A key as a front end receives it, named as the web names keys (KeyboardEvent.key).
@@ -59,6 +63,21 @@ std::span<const KeyBinding> teacherKeys();
 
 /// The label of the first key that does the command: the one the status line names.
 std::string_view keyLabel(Playback playback);
+
+/// A button of the bar a front end shows for a screen without keys (the page's, on a tablet): the
+/// command a teacher's key gives, or calm, which no key gives, and its name in the catalogues.
+struct BarButton {
+    /// What the front end names it by (an id in the page).
+    std::string_view id;
+    Playback playback;
+    Text name;
+    /// It turns something on and off (Session::isOn says which): a toggle button.
+    bool toggles;
+};
+
+/// The bar's buttons in their order: pause, step, slower, faster, full screen, calm. The language
+/// is chosen beside them by name, from Language::all().
+std::span<const BarButton> barButtons();
 
 /// What the key does to the run. Empty for every key but the teacher's, and for any key with
 /// Ctrl, Alt or Meta: those keep their meaning (Ctrl+P prints).

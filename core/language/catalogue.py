@@ -2,140 +2,19 @@
 """Compiles the catalogues (po/u235.pot, whose msgids are the German texts, and one po/LL.po per
 further language) into a C++ table for the core, and optionally into JSON for the page. A
 catalogue that lacks a message, holds one the template does not, leaves one untranslated or fuzzy,
-or names other placeholders than the German text stops the build with the catalogue's name."""
+names other placeholders than the German text or holds a caption longer than its box stops the
+build with the catalogue's name and line: the rules are the translators' check's (po/check.py).
+With --partial, for trying a catalogue out, a message missing, untranslated or fuzzy is shown in
+German instead, and said once."""
 
 import argparse
 import json
 import pathlib
-import re
 import sys
 
-PLACEHOLDER = re.compile(r"\{(\w+)\}")
-KEY = re.compile(r"[A-Z][A-Za-z0-9]*$")
-ESCAPES = {"n": "\n", "t": "\t", '"': '"', "\\": "\\"}
-
-
-class CatalogueError(Exception):
-    pass
-
-
-def unquote(text: str, where: str) -> str:
-    text = text.strip()
-    if len(text) < 2 or text[0] != '"' or text[-1] != '"':
-        raise CatalogueError(f"{where}: a string in double quotes expected")
-    body, out, i = text[1:-1], [], 0
-    while i < len(body):
-        if body[i] == "\\":
-            if i + 1 >= len(body) or body[i + 1] not in ESCAPES:
-                raise CatalogueError(f"{where}: unknown escape in {text}")
-            out.append(ESCAPES[body[i + 1]])
-            i += 2
-        else:
-            out.append(body[i])
-            i += 1
-    return "".join(out)
-
-
-def read_po(path: pathlib.Path) -> list:
-    """The entries of a PO file, in order: dicts of msgctxt, msgid, msgstr, flags and line."""
-    entries, entry, field = [], {"flags": set()}, None
-    for number, raw in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
-        line = raw.strip()
-        where = f"{path}:{number}"
-        keyword, _, rest = line.partition(" ")
-        # A comment, a blank line or a new msgctxt or msgid after a msgid begins the next entry.
-        starts = not line or line.startswith("#") or keyword in ("msgctxt", "msgid")
-        if starts and "msgid" in entry:
-            if "msgstr" not in entry:
-                raise CatalogueError(f"{path}:{entry['line']}: msgid without msgstr")
-            entries.append(entry)
-            entry, field = {"flags": set()}, None
-        if not line or line.startswith("#~"):
-            continue
-        if line.startswith("#,"):
-            entry["flags"] |= {f.strip() for f in line[2:].split(",")}
-        elif line.startswith("#"):
-            continue
-        elif keyword in ("msgctxt", "msgid", "msgstr"):
-            if keyword in entry or (keyword == "msgstr" and "msgid" not in entry):
-                raise CatalogueError(f"{where}: {keyword} out of place")
-            entry.setdefault("line", number)
-            entry[keyword] = unquote(rest, where)
-            field = keyword
-        elif line.startswith('"') and field:
-            entry[field] += unquote(line, where)
-        else:
-            raise CatalogueError(f"{where}: cannot read {raw!r}")
-    if "msgid" in entry:
-        if "msgstr" not in entry:
-            raise CatalogueError(f"{path}:{entry['line']}: msgid without msgstr")
-        entries.append(entry)
-    return entries
-
-
-def describe(entry: dict) -> str:
-    return entry.get("msgctxt") or json.dumps(entry["msgid"], ensure_ascii=False)
-
-
-def header_language(entries: list) -> str:
-    for e in entries:
-        if e["msgid"] == "":
-            m = re.search(r"^Language:\s*(\S*)", e["msgstr"], re.M)
-            return m.group(1) if m else ""
-    return ""
-
-
-def check_template(path: pathlib.Path, entries: list) -> list:
-    errors, keys, texts = [], set(), set()
-    for e in entries:
-        if e["msgid"] == "":
-            continue
-        where = f"{path}:{e['line']}"
-        ctxt = e.get("msgctxt")
-        if ctxt is not None and not KEY.match(ctxt):
-            errors.append(f"{where}: the key {ctxt!r} is not a name in PascalCase")
-        if ctxt is not None and ctxt in keys:
-            errors.append(f"{where}: the key {ctxt} stands twice")
-        keys.add(ctxt)
-        # The German text finds a caption's translation: it must name one message only.
-        if e["msgid"] in texts:
-            errors.append(f"{where}: the German text {json.dumps(e['msgid'], ensure_ascii=False)} stands twice")
-        texts.add(e["msgid"])
-        if e["msgstr"]:
-            errors.append(f"{where}: the template's msgstr must be empty")
-        if ctxt is None and PLACEHOLDER.search(e["msgid"]):
-            errors.append(f"{where}: a message with placeholders needs a key (msgctxt)")
-    return errors
-
-
-def check_translation(path: pathlib.Path, language: str, template: list, entries: list) -> list:
-    errors = []
-    if header_language(entries) != language:
-        errors.append(f"{path}: its header must say 'Language: {language}'")
-    wanted = {(e.get("msgctxt"), e["msgid"]): e for e in template if e["msgid"]}
-    found = {}
-    for e in entries:
-        if e["msgid"] == "":
-            continue
-        key = (e.get("msgctxt"), e["msgid"])
-        where = f"{path}:{e['line']}"
-        if key not in wanted:
-            errors.append(f"{where}: message {describe(e)} is not in the template")
-            continue
-        found[key] = e
-        if not e["msgstr"]:
-            errors.append(f"{where}: message {describe(e)} is not translated")
-        if "fuzzy" in e["flags"]:
-            errors.append(f"{where}: message {describe(e)} is fuzzy")
-        german = sorted(set(PLACEHOLDER.findall(e["msgid"])))
-        shown = sorted(set(PLACEHOLDER.findall(e["msgstr"])))
-        if e["msgstr"] and german != shown:
-            errors.append(f"{where}: message {describe(e)} has the placeholders {shown}, "
-                          f"the German text {german}")
-    for key, e in wanted.items():
-        if key not in found:
-            errors.append(f"{path}: message {describe(e)} is missing")
-    return errors
+# The rules are the translators' check's (po/check.py): one set of them for both.
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "po"))
+import check  # noqa: E402
 
 
 def cxx_string(text: str) -> str:
@@ -208,31 +87,41 @@ def main() -> int:
     p.add_argument("--json", type=pathlib.Path,
                    help="a file for every keyed message in every language, for the page")
     p.add_argument("catalogues", type=pathlib.Path, nargs="*", help="po/LL.po, one per language")
+    p.add_argument("--partial", action="store_true",
+                   help="show a message missing, untranslated or fuzzy in German instead")
+    p.add_argument("--boxes", type=pathlib.Path, help="the boxes and faces (po/boxes.json)")
     a = p.parse_args()
+    whole = not a.partial
+    errors, notes = [], []
     try:
-        template = read_po(a.template)
-        errors = check_template(a.template, template)
+        boxes = check.Boxes.load(a.boxes or check.BOXES)
+        template = check.read_po(a.template)
+        errors = check.faults(sorted(a.catalogues), a.template, boxes, whole)
         languages, tables = [a.source_language], [[e["msgid"] for e in template if e["msgid"]]]
         for path in sorted(a.catalogues):
-            language = path.stem
-            entries = read_po(path)
-            errors += check_translation(path, language, template, entries)
-            shown = {(e.get("msgctxt"), e["msgid"]): e["msgstr"] for e in entries}
-            languages.append(language)
-            tables.append([shown.get((e.get("msgctxt"), e["msgid"]), "")
-                           for e in template if e["msgid"]])
-    except (CatalogueError, OSError, UnicodeDecodeError) as error:
-        errors = [str(error)]
+            texts, german = check.shown_texts(template, check.read_po(path), whole)
+            languages.append(path.stem)
+            tables.append(texts)
+            if german:
+                notes.append((path.stem, german, len(texts)))
+    except (check.CatalogueError, OSError, UnicodeDecodeError, ValueError, KeyError) as error:
+        errors = errors or [str(error)]
     if errors:
         for error in errors:
             print(f"catalogue.py: {error}", file=sys.stderr)
         return 1
+    for language, german, total in notes:
+        print(f"catalogue.py: {language}: {german} of {total} messages shown in German, as the "
+              "catalogue lacks them", file=sys.stderr)
     if a.cxx:
         write_cxx(a.cxx, languages, template, tables)
     if a.json:
         keys = [e.get("msgctxt") for e in template if e["msgid"]]
         data = {language: {k: t for k, t in zip(keys, table) if k}
                 for language, table in zip(languages, tables)}
+        # What a catalogue tried out lacks, for the page to say once.
+        if notes:
+            data = {"partial": {language: german for language, german, _ in notes}, **data}
         write_if_changed(a.json, json.dumps(data, ensure_ascii=False, indent=1) + "\n")
     return 0
 

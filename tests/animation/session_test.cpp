@@ -557,3 +557,50 @@ TEST_F(SessionTest, WhatItKeepsBetweenOutcomesIsWhatTheSceneGivesAfresh) {
 
 }  // namespace
 }  // namespace u235
+
+namespace u235 {
+namespace {
+
+// What the bar's buttons show follows every command, whichever path gave it: a step only while
+// paused, slower down to an eighth, faster up to the normal pace, and the toggles on and off.
+TEST_F(SessionTest, TheBarSaysWhatEachCommandCanDoAndWhatIsOn) {
+    struct Expect {
+        Playback command;
+        bool can;
+        bool on;
+    };
+    const auto check = [&](std::initializer_list<Expect> expected, const char* when) {
+        for (const Expect& e : expected) {
+            EXPECT_EQ(m_session.canDo(e.command), e.can)
+                << when << ": " << static_cast<int>(e.command);
+            EXPECT_EQ(m_session.isOn(e.command), e.on)
+                << when << ": " << static_cast<int>(e.command);
+        }
+    };
+    check({{Playback::TogglePause, true, false},
+           {Playback::Step, false, false},
+           {Playback::Slower, true, false},
+           {Playback::Faster, false, false},
+           {Playback::ToggleCalm, true, false}},
+          "at the start");
+    m_session.playback(Playback::TogglePause, 0);
+    for (int i = 0; i < 3; ++i) {
+        m_session.playback(Playback::Slower, 0);
+    }
+    m_session.playback(Playback::ToggleCalm, 0);
+    check({{Playback::TogglePause, true, true},
+           {Playback::Step, true, false},
+           {Playback::Slower, false, false},
+           {Playback::Faster, true, false},
+           {Playback::ToggleCalm, true, true}},
+          "paused at an eighth, calm");
+    EXPECT_TRUE(m_session.reducedMotion()) << "calm is reduced motion";
+    m_session.setFullScreenAvailable(false);
+    EXPECT_FALSE(m_session.canDo(Playback::ToggleFullScreen)) << "where the platform cannot";
+    m_session.setFullScreenAvailable(true);
+    m_session.playback(Playback::ToggleFullScreen, 0);
+    EXPECT_TRUE(m_session.isOn(Playback::ToggleFullScreen));
+}
+
+}  // namespace
+}  // namespace u235

@@ -4,9 +4,13 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <set>
+#include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
+
+#include "language/language.h"
 
 namespace u235 {
 namespace {
@@ -46,6 +50,32 @@ TEST(PlaybackKeyTest, ReachesEveryCommandWhateverTheLettersCase) {
                 '\0'};
             EXPECT_EQ(playbackForKey(KeyPress{other}), b.playback) << b.key;
         }
+    }
+}
+
+// The bar's buttons give the keys' commands (and calm, which no key gives), each once, each named
+// in every language, a name of its own.
+TEST(BarButtonsTest, GiveTheKeysCommandsEachNamedInEveryLanguage) {
+    std::set<std::string_view> ids;
+    for (const BarButton& b : barButtons()) {
+        EXPECT_TRUE(ids.insert(b.id).second) << b.id;
+        EXPECT_TRUE(
+            b.playback == Playback::ToggleCalm ||
+            std::ranges::any_of(teacherKeys(),
+                                [&](const KeyBinding& k) { return k.playback == b.playback; }))
+            << b.id;
+    }
+    std::set<std::string> languageNames;
+    for (const Language language : Language::all()) {
+        EXPECT_TRUE(languageNames.insert(text(language, Text::LanguageName)).second)
+            << "each language has a name of its own: " << language.code();
+        std::set<std::string> names;
+        for (const BarButton& b : barButtons()) {
+            const std::string name = text(language, b.name);
+            EXPECT_FALSE(name.empty()) << language.code() << ": " << b.id;
+            EXPECT_TRUE(names.insert(name).second) << language.code() << ": " << name;
+        }
+        EXPECT_FALSE(text(language, Text::LanguageName).empty()) << language.code();
     }
 }
 

@@ -19,8 +19,7 @@
 
 #include <gtest/gtest.h>
 
-#include "animation/animation.h"
-#include "animation/clock.h"
+#include "animation/caption_places.h"
 #include "animation/session.h"
 #include "desktop/scene_painter.h"
 #include "language/language.h"
@@ -134,48 +133,20 @@ TEST(SceneFontFace, MetricsIgnoreTheDeviceResolution) {
                      QFontMetricsF(font, &at144).horizontalAdvance("Start"));
 }
 
-struct Fit {
-    std::string label;
-    std::string caption;
-    Font font;
-    double width = 0;
-    double height = 0;
-    friend bool operator==(const Fit&, const Fit&) = default;
-};
-
-class NoPlatform : public Platform {
-public:
-    void endProgram() override {}
-};
+// A caption in a box, in some language.
+using Fit = CaptionPlace;
 
 // Every caption the scene shows in that language, at every font and in every rectangle the
-// handlers give it: the scene table's, a whole run tick by tick, and the next Start; and the
-// status line at its longest.
+// handlers give it (captionPlaces: the scene table's, a whole run tick by tick, and the next
+// Start); and the status line at its longest.
 std::vector<Fit> sceneCaptions(Language language) {
-    Scene scene = makeScene();
-    NoPlatform platform;
-    Animation animation(scene, platform);
-    Clock clock(animation);
     std::vector<Fit> fits;
-    const auto take = [&] {
-        for (const Element& e : scene.elements()) {
-            if (const auto* l = std::get_if<Label>(&e)) {
-                Fit fit{l->name, std::string(shownText(language, l->caption)), l->font,
-                        l->rect.width, l->rect.height};
-                if (std::ranges::find(fits, fit) == fits.end()) {
-                    fits.push_back(std::move(fit));
-                }
-            }
+    for (const CaptionPlace& place : captionPlaces()) {
+        if (!place.button) {
+            fits.push_back({place.element, std::string(shownText(language, place.caption)),
+                            place.font, place.width, place.height});
         }
-    };
-    take();
-    clock.click(ButtonId::Command1);
-    take();
-    while (clock.advanceToNextTick()) {
-        take();
     }
-    clock.click(ButtonId::Command1);
-    take();
     FixedMetrics any;
     Session session(makeScene(), any, language);
     const Rect status = session.statusBox();
@@ -194,7 +165,7 @@ std::vector<Fit> buttonCaptions(Language language) {
     const Scene scene = makeScene();
     for (const Element& e : scene.elements()) {
         if (const auto* b = std::get_if<CommandButton>(&e)) {
-            const double inside = b->rect.width - 2 * 8 * kTwipsPerPixel;
+            const double inside = b->rect.width - 2 * kButtonCaptionInset * kTwipsPerPixel;
             for (const char* caption : {"Start", "Nochmal", "Ende"}) {
                 fits.push_back({b->name, std::string(shownText(language, caption)), b->font, inside,
                                 b->rect.height});
@@ -219,24 +190,25 @@ TEST_P(SceneCaptions, EveryCaptionFitsItsLabel) {
     const std::vector<Fit> fits = sceneCaptions(GetParam());
     // The mass number at the capture, large and bold, is among them.
     EXPECT_TRUE(std::ranges::any_of(fits, [](const Fit& f) {
-        return f.label == roles::kNucleusMassNumber && f.caption == "236" && f.font.size > 18;
+        return f.element == roles::kNucleusMassNumber && f.caption == "236" && f.font.size > 18;
     }));
     for (const Fit& f : fits) {
         const auto lines = wrapCaption(f.caption, f.font, f.width, metrics);
-        ASSERT_FALSE(lines.empty()) << f.label;
+        ASSERT_FALSE(lines.empty()) << f.element;
         for (const std::string& line : lines) {
-            EXPECT_LE(metrics.advance(f.font, line), f.width) << f.label << ": \"" << line << "\"";
+            EXPECT_LE(metrics.advance(f.font, line), f.width)
+                << f.element << ": \"" << line << "\"";
         }
         const double lineHeight = metrics.lineHeight(f.font);
         EXPECT_LE(lines.size() * lineHeight, f.height)
-            << f.label << ": " << lines.size() << " lines of " << lineHeight << " twips";
+            << f.element << ": " << lines.size() << " lines of " << lineHeight << " twips";
     }
 }
 
 TEST_P(SceneCaptions, EveryButtonsCaptionFitsOnOneLine) {
     const SceneTextMetrics metrics;
     for (const Fit& f : buttonCaptions(GetParam())) {
-        EXPECT_LE(metrics.advance(f.font, f.caption), f.width) << f.label << ": " << f.caption;
+        EXPECT_LE(metrics.advance(f.font, f.caption), f.width) << f.element << ": " << f.caption;
     }
 }
 
@@ -312,7 +284,7 @@ TEST(PseudoLanguage, ShowsWhichBoxesATranslation40PercentLongerWouldOverflow) {
         }
         if (height > f.height || widest > f.width) {
             ++overflowing;
-            report << "  " << f.label << ": " << lines.size() << " lines, " << height << " of "
+            report << "  " << f.element << ": " << lines.size() << " lines, " << height << " of "
                    << f.height << " twips high, " << widest << " of " << f.width
                    << " twips wide: \"" << longer << "\"\n";
         }

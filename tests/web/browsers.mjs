@@ -102,6 +102,11 @@ class WebKitTab extends Tab {
     return this.inWindow('clickAt', x, y);
   }
 
+  /// A finger's tap on the element.
+  tap(selector) {
+    return this.inWindow('tap', selector);
+  }
+
   press(key) {
     return this.inWindow('press', key);
   }

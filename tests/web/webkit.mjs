@@ -101,6 +101,22 @@ export class Session {
     });
   }
 
+  /// A finger's tap on the middle of the element: a touch pointer put down and lifted.
+  async tap(selector) {
+    const element = await this.find(selector);
+    await this.send('POST', '/actions', {
+      actions: [{
+        type: 'pointer', id: 'finger', parameters: { pointerType: 'touch' },
+        actions: [
+          { type: 'pointerMove', origin: { 'element-6066-11e4-a52e-4f735466cecf': element },
+            x: 0, y: 0 },
+          { type: 'pointerDown', button: 0 },
+          { type: 'pointerUp', button: 0 },
+        ],
+      }],
+    });
+  }
+
   async press(key) {
     const value = kKeys[key] ?? key;
     await this.send('POST', '/actions', {

@@ -144,6 +144,8 @@ const char* playbackName(Playback playback) {
             return "ToggleSecondLanguage";
         case Playback::ToggleGlossary:
             return "ToggleGlossary";
+        case Playback::ToggleCalm:
+            return "ToggleCalm";
     }
     return "";
 }
