@@ -72,6 +72,8 @@ private:
     void click(ButtonId button);
     void carryOut(const Outcome& outcome);
     void syncButtons();
+    // The window's layout direction follows the language shown.
+    void followDirection();
     void showFullScreenAsAsked();
     void placeScene();
     bool atOwnSize() const { return m_sceneScale == 1.0 && m_sceneOffset.isNull(); }

@@ -2,13 +2,16 @@
 """Compiles the catalogues (po/u235.pot, whose msgids are the German texts, and one po/LL.po per
 further language) into a C++ table for the core, and optionally into JSON for the page. A
 catalogue that lacks a message, holds one the template does not, leaves one untranslated or fuzzy,
-or names other placeholders than the German text stops the build with the catalogue's name."""
+or names other placeholders than the German text stops the build with the catalogue's name.
+A language's direction comes with its catalogue: right to left where most of the letters of its
+messages are of a script written so (Arabic, Hebrew, ...), as Unicode classes them."""
 
 import argparse
 import json
 import pathlib
 import re
 import sys
+import unicodedata
 
 PLACEHOLDER = re.compile(r"\{(\w+)\}")
 KEY = re.compile(r"[A-Z][A-Za-z0-9]*$")
@@ -138,6 +141,14 @@ def check_translation(path: pathlib.Path, language: str, template: list, entries
     return errors
 
 
+def right_to_left(texts: list) -> bool:
+    """Whether the texts are written from right to left: whether more of their letters are of a
+    right-to-left script than of a left-to-right one. Names and words kept as they stand (Nuklitrese,
+    JavaScript) are a few among many."""
+    directions = [unicodedata.bidirectional(c) for text in texts for c in text]
+    return sum(d in ("R", "AL") for d in directions) > directions.count("L")
+
+
 def cxx_string(text: str) -> str:
     out = []
     for c in text:
@@ -182,6 +193,8 @@ def write_cxx(out: pathlib.Path, languages: list, template: list, tables: list):
                "extern const std::array<std::string_view, kLanguages> kCodes;",
                "/// Every message in every language, in the template's order.",
                "extern const std::array<std::array<std::string_view, kMessages>, kLanguages> kTexts;",
+               "/// Whether each language is written from right to left.",
+               "extern const std::array<bool, kLanguages> kRightToLeft;",
                "", "}  // namespace catalogue", "}  // namespace u235", ""]
     source = ["// Written by core/language/catalogue.py from the catalogues in po/: do not edit.",
               '#include "language/texts.h"', "", "namespace u235::catalogue {", "",
@@ -193,6 +206,8 @@ def write_cxx(out: pathlib.Path, languages: list, template: list, tables: list):
         source.append("    {{")
         source += [f"        {cxx_string(text)}," for text in table]
         source.append("    }},")
+    source += ["}};", "", "const std::array<bool, kLanguages> kRightToLeft{{"]
+    source += [f"    {'true' if right_to_left(table) else 'false'}," for table in tables]
     source += ["}};", "", "}  // namespace u235::catalogue", ""]
     out.mkdir(parents=True, exist_ok=True)
     write_if_changed(out / "texts.h", "\n".join(header))
@@ -213,7 +228,8 @@ def main() -> int:
         template = read_po(a.template)
         errors = check_template(a.template, template)
         languages, tables = [a.source_language], [[e["msgid"] for e in template if e["msgid"]]]
-        for path in sorted(a.catalogues):
+        # German first, then English, which the L key reaches first, then the others by code.
+        for path in sorted(a.catalogues, key=lambda path: (path.stem != "en", path.stem)):
             language = path.stem
             entries = read_po(path)
             errors += check_translation(path, language, template, entries)
