@@ -4,10 +4,10 @@
 # The package lists are read by the scripts that source this file, which shellcheck cannot see
 # from here (placed before the first command, this holds for the whole file):
 # shellcheck disable=SC2034
-# python3 compiles the catalogues of texts; fonttools cuts the embedded faces to the characters
-# the window shows.
+# python3 compiles the catalogues of texts; fonttools cuts the embedded faces (Liberation Sans, and
+# Noto Sans Arabic from fonts-noto-core for the Arabic letters) to the characters the window shows.
 u235_packages_build=(cmake g++ make python3 pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation2
-                     fonttools)
+                     fonts-noto-core fonttools)
 u235_packages_test=(clang-format clang-tidy libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
                     x11-apps x11-utils imagemagick dbus-daemon at-spi2-core python3-pyatspi
                     desktop-file-utils appstream dpkg-dev file libx11-dev libxdamage-dev valgrind reuse
@@ -38,7 +38,7 @@ u235_install() {
 # icons; its tests drive Debian's Chromium, Firefox ESR and WebKitGTK (webkit2gtk-driver:
 # WebKitWebDriver and MiniBrowser, in Xvfb), and poppler-utils rasterises the page printed to PDF.
 u235_packages_web=(cmake make emscripten fonttools python3-brotli libjpeg-turbo-progs fonts-liberation2
-                   librsvg2-bin)
+                   fonts-noto-core librsvg2-bin)
 u235_packages_web_test=(chromium firefox-esr webkit2gtk-driver xvfb poppler-utils)
 
 # A release (packaging/release.sh): dpkg-shlibdeps names the package's dependencies, and the

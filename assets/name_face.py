@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
-"""Gives a face cut from Liberation Sans a name of its own: u235 Sans.
+"""Gives a cut face a name of its own: u235 Sans for Liberation Sans, u235 Sans Arabic for Noto
+Sans Arabic.
 
 The faces' licence (SIL Open Font License 1.1) lets a Modified Version, as a cut face is, be
 embedded and passed on only under a name other than the Reserved Font Names of the original,
-"Liberation" and "Arimo". Every name record that names the face (family, full name, unique id,
+"Liberation" and "Arimo" for Liberation Sans; Noto Sans Arabic reserves none, and is named after
+the program all the same, so that no cut face passes for its original. Every name record that names the face (family, full name, unique id,
 PostScript name and their typographic and compatible forms) is written anew from the new family
 and the face's own style; the copyright, the trademark notice and the licence stay as they are,
 and the description says what the face was cut from. Reads any flavour fontTools reads (TrueType,
 WOFF2) and writes the same flavour.
 
-    name_face.py INPUT OUTPUT
+    name_face.py INPUT OUTPUT [FAMILY]
 """
 
 import sys
@@ -23,15 +25,15 @@ FAMILY = "u235 Sans"
 NAMING_IDS = (1, 2, 3, 4, 6, 16, 17, 18, 20, 21, 22, 25)
 
 
-def rename(font: TTFont) -> None:
+def rename(font: TTFont, family: str = FAMILY) -> None:
     names = font["name"]
     original = names.getDebugName(1)
     style = names.getDebugName(2) or "Regular"
     version = names.getDebugName(5) or ""
-    full = FAMILY if style == "Regular" else f"{FAMILY} {style}"
-    postscript = FAMILY.replace(" ", "") + "-" + style.replace(" ", "")
+    full = family if style == "Regular" else f"{family} {style}"
+    postscript = family.replace(" ", "") + "-" + style.replace(" ", "")
     new = {
-        1: FAMILY,
+        1: family,
         2: style,
         3: f"{full}; {version}".strip("; "),
         4: full,
@@ -50,11 +52,11 @@ def rename(font: TTFont) -> None:
 
 
 def main() -> int:
-    if len(sys.argv) != 3:
-        sys.exit("usage: name_face.py INPUT OUTPUT")
+    if len(sys.argv) not in (3, 4):
+        sys.exit("usage: name_face.py INPUT OUTPUT [FAMILY]")
     # Nothing but the names changes: no table is made anew from the glyphs, no date is stamped.
     font = TTFont(sys.argv[1], recalcBBoxes=False, recalcTimestamp=False)
-    rename(font)
+    rename(font, *sys.argv[3:])
     font.save(sys.argv[2])
     return 0
 

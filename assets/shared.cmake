@@ -8,10 +8,22 @@ set(U235_ASSETS_ROOT "${CMAKE_CURRENT_LIST_DIR}/..")
 set(U235_FONT_DIR "/usr/share/fonts/truetype/liberation2" CACHE PATH
     "Folder holding LiberationSans-Regular.ttf and LiberationSans-Bold.ttf")
 set(U235_FACES LiberationSans-Regular LiberationSans-Bold)
+# Liberation Sans has no Arabic letters: Noto Sans Arabic (fonts-noto-core) gives them, as u235 Sans
+# Arabic beside u235 Sans. Both editions draw a text with u235 Sans and take from the Arabic face
+# only the characters u235 Sans lacks, so a text without them is drawn exactly as before.
+set(U235_ARABIC_FONT_DIR "/usr/share/fonts/truetype/noto" CACHE PATH
+    "Folder holding NotoSansArabic-Regular.ttf and NotoSansArabic-Bold.ttf")
+set(U235_ARABIC_FACES NotoSansArabic-Regular NotoSansArabic-Bold)
 foreach(face IN LISTS U235_FACES)
     if(NOT EXISTS "${U235_FONT_DIR}/${face}.ttf")
         message(FATAL_ERROR
                 "${U235_FONT_DIR}/${face}.ttf is missing: install the Debian package fonts-liberation2")
+    endif()
+endforeach()
+foreach(face IN LISTS U235_ARABIC_FACES)
+    if(NOT EXISTS "${U235_ARABIC_FONT_DIR}/${face}.ttf")
+        message(FATAL_ERROR
+                "${U235_ARABIC_FONT_DIR}/${face}.ttf is missing: install the Debian package fonts-noto-core")
     endif()
 endforeach()
 # Cut to Latin-1 and every other character the core and the page show (German quotation marks,
@@ -57,13 +69,27 @@ endfunction()
 # licence stay in; their names are their own (assets/name_face.py), as the licence asks of a cut
 # face.
 function(u235_cut_face face characters output)
-    set(source "${U235_FONT_DIR}/${face}.ttf")
+    u235_cut_any_face("${U235_FONT_DIR}/${face}.ttf" "u235 Sans" "${characters}" "${output}"
+                      --unicodes=${U235_FACE_UNICODES} ${ARGN})
+endfunction()
+
+# u235_cut_arabic_face(FACE CHARACTERS OUTPUT [pyftsubset options...]) cuts the face FACE of
+# U235_ARABIC_FACES to the characters in the file CHARACTERS, as u235 Sans Arabic. It keeps the
+# layout features a shaper applies unasked (the Arabic forms, ligatures, marks, kerning): the
+# discretionary ones, which nothing here asks for, would keep a third of the face's glyphs.
+function(u235_cut_arabic_face face characters output)
+    u235_cut_any_face("${U235_ARABIC_FONT_DIR}/${face}.ttf" "u235 Sans Arabic" "${characters}"
+                      "${output}" ${ARGN})
+endfunction()
+
+function(u235_cut_any_face source family characters output)
+    get_filename_component(face "${source}" NAME_WE)
     add_custom_command(
         OUTPUT "${output}"
-        COMMAND ${U235_PYFTSUBSET} "${source}" --unicodes=${U235_FACE_UNICODES}
-                --text-file=${characters} --name-IDs=* --drop-tables+=FFTM ${ARGN}
-                --output-file=${output}.subset
+        COMMAND ${U235_PYFTSUBSET} "${source}" --text-file=${characters} --name-IDs=*
+                --drop-tables+=FFTM ${ARGN} --output-file=${output}.subset
         COMMAND ${U235_PYTHON} "${U235_ASSETS_ROOT}/assets/name_face.py" "${output}.subset" "${output}"
+                "${family}"
         DEPENDS "${source}" "${characters}" "${U235_ASSETS_ROOT}/assets/name_face.py"
         COMMENT "Cutting ${face} to the characters the program shows"
         VERBATIM)

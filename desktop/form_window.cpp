@@ -39,6 +39,14 @@ bool nobodyWatches() {
 
 }  // namespace
 
+void FormWindow::followDirection() {
+    // The buttons' texts run the language's way; where the buttons stand is the scene's, which is
+    // never mirrored (they are placed, not laid out).
+    setLayoutDirection(m_session.language().direction() == TextDirection::RightToLeft
+                           ? Qt::RightToLeft
+                           : Qt::LeftToRight);
+}
+
 FormWindow::FormWindow(Scene scene, QImage burst, Language language, WallClock wallClock,
                        QWidget* parent)
     : QWidget(parent),
@@ -59,6 +67,7 @@ FormWindow::FormWindow(Scene scene, QImage burst, Language language, WallClock w
     // screen scales it as a whole.
     setFixedSize(designedSize(form));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    followDirection();
 
     for (const ButtonId id : kButtons) {
         QPushButton* button = makeButton(*m_session.scene().find<CommandButton>(elementOf(id)));
@@ -194,6 +203,7 @@ void FormWindow::carryOut(const Outcome& outcome) {
         // Qt renames the window without telling a screen reader, which keeps the name it read.
         QAccessibleEvent renamed(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&renamed);
+        followDirection();
     }
     if (!outcome.changedControls.empty()) {
         syncButtons();

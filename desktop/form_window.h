@@ -82,6 +82,8 @@ private:
     void click(ButtonId button);
     void carryOut(const Outcome& outcome);
     void syncButtons();
+    // The window's layout direction follows the language shown.
+    void followDirection();
     void showFullScreenAsAsked();
     void showGlossaryAsAsked();
     void placeScene();

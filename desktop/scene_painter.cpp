@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <type_traits>
 #include <variant>
@@ -12,6 +13,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QResource>
+#include <QStringList>
 #include <QTextLayout>
 
 #include "scene/repaint.h"
@@ -24,7 +26,8 @@ namespace {
 constexpr double kLargestPoints = 2160.0;
 
 struct Faces {
-    QString family;
+    // u235 Sans, and u235 Sans Arabic for the characters it lacks.
+    QStringList families;
     bool loaded = false;
 };
 
@@ -40,26 +43,38 @@ QByteArray faceBytes(const char* path) {
                                    static_cast<qsizetype>(resource.size()));
 }
 
+// The family of the faces at those paths, or nothing unless every one of them loaded.
+QString loadedFamily(std::initializer_list<const char*> paths) {
+    QString family;
+    bool all = true;
+    for (const char* path : paths) {
+        const int id = QFontDatabase::addApplicationFontFromData(faceBytes(path));
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        all = all && !families.isEmpty();
+        if (!families.isEmpty()) {
+            family = families.front();
+        }
+    }
+    return all ? family : QString();
+}
+
 const Faces& faces() {
     static const Faces loaded = [] {
         Faces f;
-        int faceCount = 0;
-        for (const char* path :
-             {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf"}) {
-            const int id = QFontDatabase::addApplicationFontFromData(faceBytes(path));
-            const QStringList families = QFontDatabase::applicationFontFamilies(id);
-            if (!families.isEmpty()) {
-                f.family = families.front();
-                ++faceCount;
-            }
+        const QString latin =
+            loadedFamily({":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf"});
+        const QString arabic =
+            loadedFamily({":/fonts/NotoSansArabic-Regular.ttf", ":/fonts/NotoSansArabic-Bold.ttf"});
+        f.loaded = !latin.isEmpty() && !arabic.isEmpty();
+        // Without the embedded faces the desktop's plain sans face is the nearest stand-in.
+        f.families = {latin.isEmpty() ? QStringLiteral("Sans Serif") : latin};
+        // Qt takes a character u235 Sans lacks from the next family named, before any face of
+        // the desktop's: the Arabic letters, shaped by Qt with the embedded face.
+        if (!arabic.isEmpty()) {
+            f.families.append(arabic);
         }
-        f.loaded = faceCount == 2;
-        if (f.family.isEmpty()) {
-            // Without the embedded faces the desktop's plain sans face is the nearest stand-in.
-            f.family = QStringLiteral("Sans Serif");
-        }
-        QFont::insertSubstitution(QString::fromLatin1(kSceneFace.data(), kSceneFace.size()),
-                                  f.family);
+        QFont::insertSubstitutions(QString::fromLatin1(kSceneFace.data(), kSceneFace.size()),
+                                   f.families);
         return f;
     }();
     return loaded;
@@ -67,9 +82,12 @@ const Faces& faces() {
 
 QFont sceneFont(const Font& font, double unitsPerPoint) {
     const QString face = QString::fromStdString(font.face);
-    QFont f(face.isEmpty() || face == QLatin1String(kSceneFace.data(), kSceneFace.size())
-                ? faces().family
-                : face);
+    const bool scene =
+        face.isEmpty() || face == QLatin1String(kSceneFace.data(), kSceneFace.size());
+    QFont f(scene ? faces().families.front() : face);
+    if (scene) {
+        f.setFamilies(faces().families);
+    }
     const double points = std::clamp(static_cast<double>(font.size), 0.0, kLargestPoints);
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(points * unitsPerPoint))));
     f.setWeight(font.bold ? QFont::Bold : QFont::Normal);
@@ -244,12 +262,14 @@ void ScenePainter::paintStep(QPainter& painter, const draw::DrawText& step) cons
     painter.setClipRect(toQRect(step.clip), Qt::IntersectClip);
     painter.setPen(toQColor(step.colour));
     for (const draw::TextLine& line : step.lines) {
-        shapedLine(line.text, step.font).draw(&painter, QPointF(line.left, line.top));
+        shapedLine(line.text, step.font, step.direction)
+            .draw(&painter, QPointF(line.left, line.top));
     }
 }
 
-const QTextLayout& ScenePainter::shapedLine(const std::string& text, const Font& font) const {
-    LineKey key{text, font.face, font.size, font.bold, font.underline};
+const QTextLayout& ScenePainter::shapedLine(const std::string& text, const Font& font,
+                                            TextDirection direction) const {
+    LineKey key{text, font.face, font.size, font.bold, font.underline, direction};
     auto it = m_lines.find(key);
     if (it != m_lines.end()) {
         return *it->second;
@@ -261,6 +281,12 @@ const QTextLayout& ScenePainter::shapedLine(const std::string& text, const Font&
     auto layout =
         std::make_unique<QTextLayout>(QString::fromStdString(text), sceneFontInTwips(font));
     layout->setCacheEnabled(true);
+    if (direction == TextDirection::RightToLeft) {
+        // A paragraph that runs right to left, whose left edge stays where the step puts it.
+        QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+        option.setTextDirection(Qt::RightToLeft);
+        layout->setTextOption(option);
+    }
     layout->beginLayout();
     QTextLine only = layout->createLine();
     only.setPosition(QPointF(0, 0));

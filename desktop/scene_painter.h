@@ -92,15 +92,16 @@ private:
     void paintStep(QPainter& painter, const draw::DrawPicture& step) const;
     const QImage& scaledBurst(QSize size) const;
     // A line of text shaped once: shaping dominates the cost of a label.
-    const QTextLayout& shapedLine(const std::string& text, const Font& font) const;
+    const QTextLayout& shapedLine(const std::string& text, const Font& font,
+                                  TextDirection direction) const;
 
     QImage m_burst;
     ColourTable m_colours;
     SceneTextMetrics m_metrics;
     // The burst picture scaled once per device size: a smoothing downscale by about eight.
     mutable std::map<std::pair<int, int>, QImage> m_scaled;
-    // Text, face, size, bold, underline.
-    using LineKey = std::tuple<std::string, std::string, float, bool, bool>;
+    // Text, face, size, bold, underline, direction.
+    using LineKey = std::tuple<std::string, std::string, float, bool, bool, TextDirection>;
     static constexpr std::size_t kMaxShapedLines = 64;
     mutable std::map<LineKey, std::unique_ptr<QTextLayout>> m_lines;
 };

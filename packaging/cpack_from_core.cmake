@@ -4,7 +4,7 @@ file(READ "${CPACK_U235_CORE_FACTS}" facts)
 string(JSON caption GET "${facts}" caption)
 # The summary is the synopsis; CPack indents these lines below it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${caption} shows, in German, English,
-Polish, Russian, Turkish or Ukrainian, how a slow neutron is captured by a
-uranium-235 nucleus, which bursts into krypton-89, barium-144 and three fast
-neutrons, with explanatory texts beside the animation.")
+    "${caption} shows, in German, Arabic,
+English, Persian, Polish, Russian, Turkish or Ukrainian, how a slow neutron is
+captured by a uranium-235 nucleus, which bursts into krypton-89, barium-144 and
+three fast neutrons, with explanatory texts beside the animation.")

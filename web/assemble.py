@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the browser edition as one self-contained HTML file: the page template with its style,
-the two faces, the burst picture, the program's icon and the module's WebAssembly as data URLs
+the two faces and the two Arabic ones beside them, the burst picture, the program's icon and the module's WebAssembly as data URLs
 (the last two in data blocks the page's script reads), and the module's loader and the page's
 script (its parts in one closure) inline.
 Nothing in the result refers to another file, so a browser asks no server for anything more (not
@@ -101,18 +101,54 @@ def page_texts(catalogues: pathlib.Path, core: dict) -> dict:
 
 
 def missing_characters(faces: list, texts: list) -> str:
-    """The characters of the texts that a face lacks (white space aside), as one string."""
+    """The characters of the texts (white space aside) that a weight lacks: `faces` holds, for
+    each weight, the faces that draw it, the first before the others."""
     lacking = set()
-    for path in faces:
-        cmap = TTFont(str(path)).getBestCmap()
-        lacking |= {c for text in texts for c in text if not c.isspace() and ord(c) not in cmap}
+    for weight in faces:
+        cmaps = [TTFont(str(path)).getBestCmap() for path in weight]
+        lacking |= {c for text in texts for c in text
+                    if not c.isspace() and not any(ord(c) in cmap for cmap in cmaps)}
     return "".join(sorted(lacking))
+
+
+def unicode_range(face: pathlib.Path, before: pathlib.Path) -> str:
+    """The characters of the face that the face before it lacks, as a CSS unicode-range: a
+    browser draws only those from it, and decodes it only for a text that holds one."""
+    taken = TTFont(str(before)).getBestCmap()
+    codes = sorted(c for c in TTFont(str(face)).getBestCmap() if c not in taken)
+    runs = []
+    for code in codes:
+        if runs and runs[-1][1] == code - 1:
+            runs[-1][1] = code
+        else:
+            runs.append([code, code])
+    return ", ".join("U+%X" % a if a == b else "U+%X-%X" % (a, b) for a, b in runs)
+
+
+def font_faces(face: str, weights: list) -> str:
+    """The @font-face rules of the family `face`: for each weight (its number, its face and the
+    Arabic face beside it) the face, and the Arabic face for the characters the face lacks. The
+    later rule is the first a browser asks for a character in its range."""
+    rules = []
+    for weight, path, arabic in weights:
+        rules.append("@font-face { font-family: '%s'; font-weight: %d; font-style: normal; "
+                     "font-display: block; src: url(%s) format('woff2'); }"
+                     % (face, weight, data_url(path, "font/woff2")))
+    for weight, path, arabic in weights:
+        # Where the face lacks nothing, the Arabic one has no part to play (an empty range would
+        # be dropped, and the face offered for every character).
+        taken = unicode_range(arabic, path)
+        if taken:
+            rules.append("@font-face { font-family: '%s'; font-weight: %d; font-style: normal; "
+                         "font-display: block; unicode-range: %s; src: url(%s) format('woff2'); }"
+                         % (face, weight, taken, data_url(arabic, "font/woff2")))
+    return "\n".join(rules)
 
 
 def main() -> int:
     p = argparse.ArgumentParser(description=__doc__)
-    for name in ("template", "style", "module", "webassembly", "regular", "bold", "picture", "icon",
-                 "output"):
+    for name in ("template", "style", "module", "webassembly", "regular", "bold", "arabic-regular",
+                 "arabic-bold", "picture", "icon", "output"):
         p.add_argument("--" + name, type=pathlib.Path, required=True)
     p.add_argument("--script", type=pathlib.Path, nargs="+", required=True,
                    help="the parts of the page's script, in the order they run")
@@ -139,16 +175,12 @@ def main() -> int:
     # Every text the page can show is drawn with the faces: a character they lack would come from
     # another font, or nowhere.
     shown = strings(languages) + core["shown"] + core["catalogues"]
-    lacking = missing_characters([a.regular, a.bold], shown)
+    lacking = missing_characters([[a.regular, a.arabic_regular], [a.bold, a.arabic_bold]], shown)
     if lacking:
         sys.exit(f"assemble.py: the faces lack characters the page shows: {lacking!r}")
 
     face = family(a.regular)
-    fonts = "\n".join(
-        "@font-face { font-family: '%s'; font-weight: %d; font-style: normal; "
-        "font-display: block; src: url(%s) format('woff2'); }"
-        % (face, weight, data_url(path, "font/woff2"))
-        for weight, path in ((400, a.regular), (700, a.bold)))
+    fonts = font_faces(face, [(400, a.regular, a.arabic_regular), (700, a.bold, a.arabic_bold)])
     frame = core["focusFrame"]
     fonts += ("\n:root { --u235-face: '%s'; --u235-focus-width: %dpx; --u235-focus-inset: %dpx;"
               " --u235-focus-colour: rgb(%d, %d, %d); }"

@@ -77,6 +77,12 @@ public:
         return height;
     }
 
+    /// Forgets every width and height measured: a face came in since.
+    void forget() {
+        m_advances.clear();
+        m_lineHeights.clear();
+    }
+
 private:
     using Key = std::tuple<std::string, float, bool, std::string>;
     using Lookup = std::tuple<std::string_view, float, bool, std::string_view>;
@@ -131,7 +137,8 @@ public:
                                  .size = sizeInTwips(step.font),
                                  .bold = step.font.bold,
                                  .underline = step.font.underline,
-                                 .rgb = packed(step.colour)});
+                                 .rgb = packed(step.colour),
+                                 .rightToLeft = step.direction == TextDirection::RightToLeft});
         for (const draw::TextLine& line : step.lines) {
             page::canvas::textLine({.text = line.text.c_str(), .left = line.left, .top = line.top});
         }
@@ -255,6 +262,13 @@ public:
         m_session.invalidate();
     }
 
+    /// The page loaded a face the language shown needs: every text is measured anew and the
+    /// next paint is whole.
+    void facesLoaded() {
+        m_metrics.forget();
+        m_session.facesChanged();
+    }
+
     /// Paints for paper while on (the mask pen as an ordinary one), for the screen while off;
     /// the next paint is whole.
     void print(bool on) {
@@ -334,8 +348,10 @@ private:
     // The page's own texts and its lang follow the session's language; its title is the window's
     // caption in that language.
     void publishLanguage() {
-        page::notices::language({.code = std::string(m_session.language().code()).c_str(),
-                                 .title = m_session.scene().form().caption.c_str()});
+        page::notices::language(
+            {.code = std::string(m_session.language().code()).c_str(),
+             .title = m_session.scene().form().caption.c_str(),
+             .rightToLeft = m_session.language().direction() == TextDirection::RightToLeft});
     }
 
     void publishGlossary() const {
@@ -527,6 +543,10 @@ EMSCRIPTEN_KEEPALIVE double u235_wake_at() {
 
 EMSCRIPTEN_KEEPALIVE void u235_resize(int width, int height) {
     u235::frontEnd().resize(width, height);
+}
+
+EMSCRIPTEN_KEEPALIVE void u235_faces_loaded() {
+    u235::frontEnd().facesLoaded();
 }
 
 EMSCRIPTEN_KEEPALIVE void u235_print(int on) {

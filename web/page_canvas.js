@@ -144,7 +144,7 @@ function createCanvasBackend({canvas, picture, font, underline}) {
       context.globalCompositeOperation = 'source-over';
     },
 
-    beginText({left, top, width, height, size, bold, underline: underlined, rgb}) {
+    beginText({left, top, width, height, size, bold, underline: underlined, rgb, rightToLeft}) {
       inTwips();
       const cssFont = font(size, bold);
       if (contextFont !== cssFont) {
@@ -157,6 +157,9 @@ function createCanvasBackend({canvas, picture, font, underline}) {
       context.clip();
       context.fillStyle = cssColour(rgb);
       context.textBaseline = 'alphabetic';
+      // The line's direction orders its words and numbers; its left edge stays where the core
+      // puts it, whichever way it runs.
+      context.direction = rightToLeft ? 'rtl' : 'ltr';
       context.textAlign = 'left';
       // Canvas 2D draws no underline of its own: the face's own, in ems below the baseline.
       const line = underline[bold ? 'bold' : 'regular'];

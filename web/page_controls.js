@@ -47,6 +47,7 @@ function createControls({font, onFirstPaint}) {
   let sleep = 0;
   let painted = false;
   let printing = false;
+  let awaitedFaces = null;  // the faces being loaded for the language shown, which it waits for
   // The designed client area in CSS pixels, as the core gives it.
   let clientWidth = 0;
   let clientHeight = 0;
@@ -466,6 +467,10 @@ function createControls({font, onFirstPaint}) {
     if (ended) {
       return;
     }
+    if (awaitedFaces) {
+      schedule();
+      return;
+    }
     core._u235_paint();
     if (!painted) {
       // For whoever measures or waits for the first painted scene.
@@ -603,6 +608,24 @@ function createControls({font, onFirstPaint}) {
     }, {once: true});
   }
 
+  // The language shown needs faces that are loading: the scene waits for them (drawn and
+  // measured with another face, its captions would wrap otherwise), and is measured and painted
+  // anew once they are there, or failed to come.
+  function awaitFaces(loading) {
+    awaitedFaces = loading;
+    const done = () => {
+      if (awaitedFaces !== loading) {
+        return;
+      }
+      awaitedFaces = null;
+      if (core && !ended) {
+        core._u235_faces_loaded();
+        requestFrame();
+      }
+    };
+    loading.then(done, done);
+  }
+
   // Drives the module: starts its core in that language, with that second language (a code, or
   // empty), and its wall clock, lays the scene out, and from then on hands it the clicks, taps,
   // keys, frames and sizes.
@@ -632,5 +655,5 @@ function createControls({font, onFirstPaint}) {
     requestFrame();
   }
 
-  return {calls, run, stop, framed};
+  return {calls, run, stop, framed, awaitFaces};
 }

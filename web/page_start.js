@@ -25,12 +25,15 @@ function chosenLanguage() {
 
 let language = chosenLanguage();
 
-// The page's own texts, its title, its description and its language follow the core's: at the
-// start, and on L. Until the core is there, the title is the caption the build read from it.
-function showLanguage(code, title = build.languages[code].caption) {
+// The page's own texts, its title, its description, its language and the way it runs follow the
+// core's: at the start, and on L. Until the core is there, the title and the direction are those
+// the build read from it.
+function showLanguage(code, title = build.languages[code].caption,
+                      rightToLeft = build.languages[code].rightToLeft) {
   language = code;
   const texts = build.languages[code];
   document.documentElement.lang = code;
+  document.documentElement.dir = rightToLeft ? 'rtl' : 'ltr';
   document.title = title;
   document.querySelector('meta[name="description"]').content = texts.PageDescription;
   for (const element of document.querySelectorAll('[data-text]')) {
@@ -50,6 +53,18 @@ const dataUrl = (id) => document.getElementById(id).textContent;
 
 // Fonts of the page's controls come in CSS pixels, those of the canvas in twips.
 const font = (pixels, bold) => `${bold ? 'bold ' : ''}${pixels}px '${build.face}'`;
+
+// The faces the texts of a language are drawn with, loaded: the browser decodes a face only for a
+// text that holds characters of its range, so the Arabic face only for a language written in
+// Arabic letters. Empty when they are there already.
+function facesFor(code) {
+  const texts = Object.values(build.languages[code]).filter((t) => typeof t === 'string').join('');
+  const weights = [font(12, false), font(12, true)];
+  if (weights.every((weight) => document.fonts.check(weight, texts))) {
+    return null;
+  }
+  return Promise.all(weights.map((weight) => document.fonts.load(weight, texts)));
+}
 
 // The burst picture, decoded once before the first paint, away from the page's thread: drawn,
 // it is copied, not decoded in the frame of the burst.
@@ -78,8 +93,13 @@ function showEnded() {
 // What the core calls (web/page_calls.txt), each part under its own name: none can take the
 // place of another's call.
 const notices = {
-  language({code, title}) {
-    showLanguage(code, title);
+  language({code, title, rightToLeft}) {
+    showLanguage(code, title, rightToLeft);
+    // A language that needs a face not loaded yet is painted once it is there.
+    const loading = facesFor(code);
+    if (loading) {
+      controls.awaitFaces(loading);
+    }
   },
 
   ended() {
@@ -199,8 +219,7 @@ async function main() {
   // The core may come up while the faces and the picture load; it paints only after them.
   const [module] = await Promise.all([
     part('module', (async () => loadCore())()),
-    part('faces', Promise.all([document.fonts.load(font(12, false)),
-                               document.fonts.load(font(12, true))])),
+    part('faces', facesFor(language) ?? Promise.resolve()),
     part('picture', (async () => {
       const jpeg = new Blob([bytesOf(dataUrl('u235-picture'))], {type: 'image/jpeg'});
       picture = await createImageBitmap(jpeg);

@@ -156,6 +156,12 @@ public:
     }
     /// The device lost what it showed (a canvas resized, a window exposed anew).
     void invalidate() { m_repaint.invalidate(); }
+    /// The faces the front end measures with changed (one came in after the start): the steps
+    /// are made anew, and the next call of takeDamage() names the whole device.
+    void facesChanged() {
+        m_repaint.changed();
+        m_repaint.invalidate();
+    }
 
 private:
     void endProgram() override;

@@ -60,16 +60,19 @@ const Font& StatusLine::font() {
     return font;
 }
 
-std::optional<draw::Step> StatusLine::step(const Scene& scene) const {
+std::optional<draw::Step> StatusLine::step(const Scene& scene, const TextMetrics& metrics) const {
     if (m_text.empty()) {
         return std::nullopt;
     }
     const Rect where = box(scene);
-    return draw::Step{draw::DrawText{where,
-                                     font(),
-                                     ColourTable::standard().table[ColourTable::kWindowText],
-                                     {{m_text, where.left, where.top}}},
-                      where};
+    const TextDirection direction = directionOf(m_text, m_language.direction());
+    return draw::Step{
+        draw::DrawText{where,
+                       font(),
+                       ColourTable::standard().table[ColourTable::kWindowText],
+                       {{m_text, lineLeft(where, m_text, font(), direction, metrics), where.top}},
+                       direction},
+        where};
 }
 
 }  // namespace u235

@@ -28,8 +28,9 @@ public:
     static Rect box(const Scene& scene);
     /// Its font: the scene's default font.
     static const Font& font();
-    /// The step that paints the line in the scene; none while it is empty.
-    std::optional<draw::Step> step(const Scene& scene) const;
+    /// The step that paints the line in the scene, in its language's direction (flush right in
+    /// its box where that runs right to left); none while it is empty.
+    std::optional<draw::Step> step(const Scene& scene, const TextMetrics& metrics) const;
 
 private:
     std::string m_text;

@@ -5,16 +5,27 @@ catalogue that lacks a message, holds one the template does not, leaves one untr
 names other placeholders than the German text or holds a caption longer than its box stops the
 build with the catalogue's name and line: the rules are the translators' check's (po/check.py).
 With --partial, for trying a catalogue out, a message missing, untranslated or fuzzy is shown in
-German instead, and said once."""
+German instead, and said once. A language's direction comes with its catalogue: right to left
+where most of the letters of its messages are of a script written so (Arabic, Hebrew, ...), as
+Unicode classes them."""
 
 import argparse
 import json
 import pathlib
 import sys
+import unicodedata
 
 # The rules are the translators' check's (po/check.py): one set of them for both.
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "po"))
 import check  # noqa: E402
+
+
+def right_to_left(texts: list) -> bool:
+    """Whether the texts are written from right to left: whether more of their letters are of a
+    right-to-left script than of a left-to-right one. Names and words kept as they stand (Nuklitrese,
+    JavaScript) are a few among many."""
+    directions = [unicodedata.bidirectional(c) for text in texts for c in text]
+    return sum(d in ("R", "AL") for d in directions) > directions.count("L")
 
 
 def cxx_string(text: str) -> str:
@@ -61,6 +72,8 @@ def write_cxx(out: pathlib.Path, languages: list, template: list, tables: list):
                "extern const std::array<std::string_view, kLanguages> kCodes;",
                "/// Every message in every language, in the template's order.",
                "extern const std::array<std::array<std::string_view, kMessages>, kLanguages> kTexts;",
+               "/// Whether each language is written from right to left.",
+               "extern const std::array<bool, kLanguages> kRightToLeft;",
                "", "}  // namespace catalogue", "}  // namespace u235", ""]
     source = ["// Written by core/language/catalogue.py from the catalogues in po/: do not edit.",
               '#include "language/texts.h"', "", "namespace u235::catalogue {", "",
@@ -72,6 +85,8 @@ def write_cxx(out: pathlib.Path, languages: list, template: list, tables: list):
         source.append("    {{")
         source += [f"        {cxx_string(text)}," for text in table]
         source.append("    }},")
+    source += ["}};", "", "const std::array<bool, kLanguages> kRightToLeft{{"]
+    source += [f"    {'true' if right_to_left(table) else 'false'}," for table in tables]
     source += ["}};", "", "}  // namespace u235::catalogue", ""]
     out.mkdir(parents=True, exist_ok=True)
     write_if_changed(out / "texts.h", "\n".join(header))
@@ -98,7 +113,8 @@ def main() -> int:
         template = check.read_po(a.template)
         errors = check.faults(sorted(a.catalogues), a.template, boxes, whole)
         languages, tables = [a.source_language], [[e["msgid"] for e in template if e["msgid"]]]
-        for path in sorted(a.catalogues):
+        # German first, then English, which the L key reaches first, then the others by code.
+        for path in sorted(a.catalogues, key=lambda path: (path.stem != "en", path.stem)):
             texts, german = check.shown_texts(template, check.read_po(path), whole)
             languages.append(path.stem)
             tables.append(texts)

@@ -5,6 +5,48 @@
 
 namespace u235 {
 
+namespace {
+
+// The code point that begins at `at` in UTF-8 text, and moves `at` past it; a stray byte is read
+// as itself.
+char32_t nextCodePoint(std::string_view text, std::size_t& at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (at + length > text.size()) {
+        return byte(at++);
+    }
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        code = code << 6 | (byte(at + i) & 0x3F);
+    }
+    at += length;
+    return code;
+}
+
+// Whether the code point lies in a block Unicode gives to the scripts written from right to
+// left: Hebrew, Arabic, Syriac, Thaana, N'Ko and their neighbours, their presentation forms, and
+// those beyond the basic plane.
+bool runsRightToLeft(char32_t c) {
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+           (c >= 0xFE70 && c <= 0xFEFF) || (c >= 0x10800 && c <= 0x10FFF) ||
+           (c >= 0x1E800 && c <= 0x1EFFF);
+}
+
+}  // namespace
+
+TextDirection directionOf(std::string_view text, TextDirection direction) {
+    if (direction == TextDirection::LeftToRight) {
+        return direction;
+    }
+    for (std::size_t at = 0; at < text.size();) {
+        if (runsRightToLeft(nextCodePoint(text, at))) {
+            return direction;
+        }
+    }
+    return TextDirection::LeftToRight;
+}
+
 std::optional<Language> Language::named(std::string_view tag) {
     const std::string_view base = tag.substr(0, tag.find_first_of("-_"));
     for (std::size_t i = 0; i < catalogue::kLanguages; ++i) {
@@ -38,6 +80,11 @@ std::vector<Language> Language::all() {
 
 std::string_view Language::code() const {
     return catalogue::kCodes[m_index];
+}
+
+TextDirection Language::direction() const {
+    return catalogue::kRightToLeft[m_index] ? TextDirection::RightToLeft
+                                            : TextDirection::LeftToRight;
 }
 
 Language Language::next() const {

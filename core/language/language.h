@@ -12,6 +12,9 @@
 
 namespace u235 {
 
+/// Which way a language's lines run: the paragraph direction its texts are laid out in.
+enum class TextDirection { LeftToRight, RightToLeft };
+
 /// A language the catalogues hold, by its place among them; German, the source, comes first.
 class Language {
 public:
@@ -29,6 +32,8 @@ public:
 
     /// Its code, as the catalogue's file is named: "de", "en".
     std::string_view code() const;
+    /// Which way its texts run, as its catalogue says: right to left for Arabic and Persian.
+    TextDirection direction() const;
     /// The language after this one, and German after the last: what the L key turns to.
     Language next() const;
 
@@ -48,6 +53,11 @@ inline constexpr Language kGerman{};
 /// The language T turns to from the run's language `first`: the second language chosen, or where
 /// none is (or it is `first` itself) the one L would turn to next, so that T always shows another.
 Language otherLanguage(Language first, std::optional<Language> second);
+
+/// The direction a text is laid out in, shown in a language that runs `direction`: that
+/// direction, but left to right for a text without a letter of a right-to-left script, such as a
+/// number or an element's symbol, which reads alike in every language and stays where it stood.
+TextDirection directionOf(std::string_view text, TextDirection direction);
 
 /// A value for one {name} in a message.
 struct Placeholder {

@@ -91,12 +91,13 @@ void addLine(std::vector<draw::Step>& steps, const Line& line, const ColourTable
 }
 
 void addLabel(std::vector<draw::Step>& steps, const Label& label, const TextMetrics& metrics,
-              const ColourTable& colours) {
+              const ColourTable& colours, TextDirection direction) {
     if (label.caption.empty()) {
         return;
     }
     const Rect& box = label.rect;
-    draw::DrawText text{box, label.font, colours.table[ColourTable::kWindowText], {}};
+    const TextDirection runs = directionOf(label.caption, direction);
+    draw::DrawText text{box, label.font, colours.table[ColourTable::kWindowText], {}, runs};
     const double lineHeight = metrics.lineHeight(label.font);
     double top = box.top;
     for (std::string& line : wrapCaption(label.caption, label.font, box.width, metrics)) {
@@ -104,7 +105,8 @@ void addLabel(std::vector<draw::Step>& steps, const Label& label, const TextMetr
         if (top >= box.bottom()) {
             break;
         }
-        text.lines.push_back({std::move(line), box.left, top});
+        const double left = lineLeft(box, line, label.font, runs, metrics);
+        text.lines.push_back({std::move(line), left, top});
         top += lineHeight;
     }
     steps.push_back({std::move(text), box});
@@ -169,7 +171,7 @@ std::vector<std::string> wrapCaption(std::string_view caption, const Font& font,
 namespace {
 
 void addElement(std::vector<draw::Step>& steps, const Element& element, const TextMetrics& metrics,
-                const ColourTable& colours) {
+                const ColourTable& colours, TextDirection direction) {
     if (!isVisible(element)) {
         return;
     }
@@ -181,7 +183,7 @@ void addElement(std::vector<draw::Step>& steps, const Element& element, const Te
             } else if constexpr (std::is_same_v<T, Line>) {
                 addLine(steps, e, colours);
             } else if constexpr (std::is_same_v<T, Label>) {
-                addLabel(steps, e, metrics, colours);
+                addLabel(steps, e, metrics, colours, direction);
             } else if constexpr (std::is_same_v<T, Image>) {
                 if (e.picture != Picture::None) {
                     steps.push_back({draw::DrawPicture{e.rect, e.picture}, e.rect});
@@ -198,13 +200,22 @@ draw::Step backgroundStep(Colour colour, const ColourTable& colours) {
 }  // namespace
 
 std::vector<draw::Step> drawingSteps(const Scene& scene, const TextMetrics& metrics,
-                                     const ColourTable& colours, std::optional<Colour> background) {
+                                     const ColourTable& colours, std::optional<Colour> background,
+                                     TextDirection direction) {
     std::vector<draw::Step> steps;
     steps.push_back(backgroundStep(background.value_or(scene.form().backColor), colours));
     for (const Element* element : scene.paintOrder()) {
-        addElement(steps, *element, metrics, colours);
+        addElement(steps, *element, metrics, colours, direction);
     }
     return steps;
+}
+
+double lineLeft(const Rect& box, std::string_view line, const Font& font, TextDirection direction,
+                const TextMetrics& metrics) {
+    if (direction == TextDirection::LeftToRight) {
+        return box.left;
+    }
+    return box.right() - metrics.advance(font, line);
 }
 
 }  // namespace u235

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "language/language.h"
 #include "scene/colour.h"
 #include "scene/element.h"
 
@@ -101,12 +102,15 @@ struct TextLine {
     friend bool operator==(const TextLine&, const TextLine&) = default;
 };
 
-/// Draw lines of text without a background, clipped to a box.
+/// Draw lines of text without a background, clipped to a box. Each line is laid out in the
+/// direction given (the order of its words and numbers, as the Unicode bidirectional algorithm
+/// has it for a paragraph of that direction), its left edge where the line says.
 struct DrawText {
     Rect clip;
     Font font;
     Rgb colour;
     std::vector<TextLine> lines;
+    TextDirection direction = TextDirection::LeftToRight;
     friend bool operator==(const DrawText&, const DrawText&) = default;
 };
 
@@ -133,8 +137,17 @@ struct Step {
 /// The steps that paint Form1's client area: the background, then every visible windowless
 /// element from the lowest layer up; the background in `background` where one is given, in place
 /// of Form1's BackColor. Buttons are the front end's own controls and are not among them.
+/// Captions run in `direction` (directionOf: numbers and symbols stay left to right); right to
+/// left, each line stands flush with its box's right edge. The scene's shapes and boxes stay
+/// where they are in either direction.
 std::vector<draw::Step> drawingSteps(const Scene& scene, const TextMetrics& metrics,
                                      const ColourTable& colours = ColourTable::standard(),
-                                     std::optional<Colour> background = std::nullopt);
+                                     std::optional<Colour> background = std::nullopt,
+                                     TextDirection direction = TextDirection::LeftToRight);
+
+/// Where a line of text that runs in `direction` begins in a box: at its left edge, or right to
+/// left so that it ends at its right edge.
+double lineLeft(const Rect& box, std::string_view line, const Font& font, TextDirection direction,
+                const TextMetrics& metrics);
 
 }  // namespace u235

@@ -53,17 +53,14 @@ def check_catalogue(template: str, catalogue: str, name: str = "en.po"):
 
 class CatalogueTest(unittest.TestCase):
     def test_the_projects_catalogues_compile(self):
-        # Those in po/pending/, which wait for what the editions cannot show yet, follow the
-        # template like the rest.
-        for catalogues in ("*.po", "pending/*.po"):
-            with self.subTest(catalogues), tempfile.TemporaryDirectory() as folder:
-                paths = sorted((ROOT / "po").glob(catalogues))
-                self.assertTrue(paths)
-                done = subprocess.run([sys.executable, str(COMPILER), "--template",
-                                       str(ROOT / "po" / "u235.pot"), "--cxx", folder,
-                                       *map(str, paths)],
-                                      capture_output=True, text=True, check=False)
-                self.assertEqual(done.returncode, 0, done.stderr)
+        with tempfile.TemporaryDirectory() as folder:
+            paths = sorted((ROOT / "po").glob("*.po"))
+            self.assertTrue(paths)
+            done = subprocess.run([sys.executable, str(COMPILER), "--template",
+                                   str(ROOT / "po" / "u235.pot"), "--cxx", folder,
+                                   *map(str, paths)],
+                                  capture_output=True, text=True, check=False)
+            self.assertEqual(done.returncode, 0, done.stderr)
 
     def test_a_sound_catalogue_compiles_with_its_continued_strings(self):
         done, texts = compile_catalogues(TEMPLATE, GOOD)

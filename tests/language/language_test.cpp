@@ -1,6 +1,8 @@
 #include "language/language.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -76,6 +78,49 @@ TEST(LanguageTest, ShownTextTranslatesWhatTheSceneHoldsInGerman) {
     // Numbers and element symbols are the same in every language.
     EXPECT_EQ(shownText(english(), "236"), "236");
     EXPECT_EQ(shownText(english(), "Kr"), "Kr");
+}
+
+// The direction comes with each catalogue, from the script its words are written in.
+TEST(LanguageTest, ArabicAndPersianRunRightToLeftAndEveryOtherLanguageLeftToRight) {
+    const std::vector<std::pair<std::string, TextDirection>> expected = {
+        {"de", TextDirection::LeftToRight}, {"ar", TextDirection::RightToLeft},
+        {"en", TextDirection::LeftToRight}, {"fa", TextDirection::RightToLeft},
+        {"pl", TextDirection::LeftToRight}, {"ru", TextDirection::LeftToRight},
+        {"tr", TextDirection::LeftToRight}, {"uk", TextDirection::LeftToRight}};
+    ASSERT_EQ(Language::all().size(), expected.size());
+    for (const auto& [code, direction] : expected) {
+        const std::optional<Language> language = Language::named(code);
+        ASSERT_TRUE(language) << code;
+        EXPECT_EQ(language->direction(), direction) << code;
+    }
+}
+
+TEST(LanguageTest, ATextRunsItsLanguagesWayUnlessItHoldsNoRightToLeftLetter) {
+    constexpr auto kLtr = TextDirection::LeftToRight;
+    constexpr auto kRtl = TextDirection::RightToLeft;
+    struct Case {
+        std::string text;
+        TextDirection language;
+        TextDirection shown;
+    };
+    for (const Case& c : std::vector<Case>{
+             // Numbers and element symbols stay where they stood, in any language.
+             {"236", kRtl, kLtr},
+             {"U", kRtl, kLtr},
+             {"1/4", kRtl, kLtr},
+             {"", kRtl, kLtr},
+             // A caption in Arabic letters runs right to left, whatever it begins with.
+             {"\u0646\u0648\u0627\u0629", kRtl, kRtl},
+             {"U-236 \u0646\u0648\u0627\u0629", kRtl, kRtl},
+             // Persian's own letters (\u06a9, \u06cc) and its joiner among them.
+             {"\u06a9\u200c\u06cc", kRtl, kRtl},
+             // A language that runs left to right lays every text out so.
+             {"\u0646\u0648\u0627\u0629", kLtr, kLtr},
+             {"Kern", kLtr, kLtr},
+             // A cut UTF-8 sequence is read byte by byte, never beyond the text.
+             {std::string("\xd9", 1), kRtl, kLtr}}) {
+        EXPECT_EQ(directionOf(c.text, c.language), c.shown) << c.text;
+    }
 }
 
 }  // namespace

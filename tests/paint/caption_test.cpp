@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 #include <iostream>
 #include <ostream>
 #include <sstream>
@@ -85,8 +86,8 @@ TEST(SceneFontFace, TheDesignedFaceNameResolvesToTheEmbeddedFace) {
 }
 
 // The embedded faces are cut to Latin-1 and the characters of every text the core shows, as the
-// build collected them: each must still be there, in both faces, or Qt would draw it from
-// another face.
+// build collected them: each must still be there, in u235 Sans or in u235 Sans Arabic beside it,
+// for both weights, or Qt would draw it from another face. Latin-1 stays whole in u235 Sans.
 TEST(SceneFontFace, TheEmbeddedFacesHoldEveryCharacterTheCoreShowsAndLatin1) {
     QFile facts(QStringLiteral(U235_CORE_FACTS));
     ASSERT_TRUE(facts.open(QIODevice::ReadOnly)) << U235_CORE_FACTS;
@@ -96,27 +97,41 @@ TEST(SceneFontFace, TheEmbeddedFacesHoldEveryCharacterTheCoreShowsAndLatin1) {
     for (const auto& text : shown) {
         characters += text.toString();
     }
-    // And every character of the ranges they were cut to, as U+0020-007E.
+    // And every character of the ranges u235 Sans was cut to, as U+0020-007E.
+    QString latin1;
     for (const QString& range : QStringLiteral(U235_FACE_UNICODES).split(u',')) {
         const QStringList ends = range.mid(2).split(u'-');
         ASSERT_EQ(ends.size(), 2) << range.toStdString();
         for (char32_t c = ends[0].toUInt(nullptr, 16); c <= ends[1].toUInt(nullptr, 16); ++c) {
-            characters += QString::fromUcs4(&c, 1);
+            latin1 += QString::fromUcs4(&c, 1);
         }
     }
-    for (const char* path :
-         {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf"}) {
+    const auto rawFont = [](const char* path) {
         QFile face(QString::fromLatin1(path));
-        ASSERT_TRUE(face.open(QIODevice::ReadOnly)) << path;
-        const QRawFont font(face.readAll(), 12);
-        ASSERT_TRUE(font.isValid()) << path;
+        EXPECT_TRUE(face.open(QIODevice::ReadOnly)) << path;
+        return QRawFont(face.readAll(), 12);
+    };
+    const auto lacking = [](const QString& text, std::initializer_list<const QRawFont*> faces) {
         QString missing;
-        for (const char32_t c : characters.toUcs4()) {
-            if (!font.supportsCharacter(c) && !missing.contains(QString::fromUcs4(&c, 1))) {
+        for (const char32_t c : text.toUcs4()) {
+            const bool held = std::ranges::any_of(
+                faces, [c](const QRawFont* font) { return font->supportsCharacter(c); });
+            if (!held && !missing.contains(QString::fromUcs4(&c, 1))) {
                 missing += QString::fromUcs4(&c, 1);
             }
         }
-        EXPECT_TRUE(missing.isEmpty()) << path << " lacks " << missing.toStdString();
+        return missing.toStdString();
+    };
+    for (const auto& [path, arabicPath] :
+         {std::pair{":/fonts/LiberationSans-Regular.ttf", ":/fonts/NotoSansArabic-Regular.ttf"},
+          std::pair{":/fonts/LiberationSans-Bold.ttf", ":/fonts/NotoSansArabic-Bold.ttf"}}) {
+        const QRawFont font = rawFont(path);
+        const QRawFont arabic = rawFont(arabicPath);
+        ASSERT_TRUE(font.isValid()) << path;
+        ASSERT_TRUE(arabic.isValid()) << arabicPath;
+        EXPECT_EQ(lacking(latin1, {&font}), "") << path << " lacks these";
+        EXPECT_EQ(lacking(characters, {&font, &arabic}), "")
+            << path << " and " << arabicPath << " lack these";
     }
 }
 

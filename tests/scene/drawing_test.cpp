@@ -3,6 +3,7 @@
 #include "scene/drawing.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -156,6 +157,50 @@ TEST_F(DrawingSteps, WrapALabelInsideItsBoxAndClipIt) {
     ASSERT_EQ(of<draw::DrawText>(names::Label4).at(0).lines.size(), 3u);
     m_scene.find<Label>(names::Label4)->rect.height = 400;
     EXPECT_EQ(of<draw::DrawText>(names::Label4).at(0).lines.size(), 2u);
+}
+
+// Right to left, each line of a caption ends at its box's right edge, wrapped in the order its
+// words are read; a caption of numbers or symbols and everything else stays where it stood.
+TEST_F(DrawingSteps, RightToLeftSetEachLineFlushRightAndMirrorNothingElse) {
+    // Six letters and a space per word (two bytes each in UTF-8, one character to the metrics).
+    const std::string word = "\u0646\u0648\u0627\u0629\u0646\u0648";
+    std::string caption;
+    for (int i = 0; i < 12; ++i) {
+        caption += (i ? " " : "") + word + std::to_string(i % 10);
+    }
+    ASSERT_EQ(m_scene.set(names::Label4, Property::Caption, caption), Status::Ok);
+    const std::vector<draw::Step> ltr = steps();
+    const std::vector<draw::Step> rtl = drawingSteps(m_scene, m_metrics, ColourTable::standard(),
+                                                     std::nullopt, TextDirection::RightToLeft);
+    ASSERT_EQ(rtl.size(), ltr.size());
+    const Rect box = m_scene.find<Label>(names::Label4)->rect;
+    for (std::size_t i = 0; i < rtl.size(); ++i) {
+        const auto* text = std::get_if<draw::DrawText>(&rtl[i].operation);
+        const auto* before = std::get_if<draw::DrawText>(&ltr[i].operation);
+        EXPECT_EQ(rtl[i].bounds, ltr[i].bounds);
+        if (!text) {
+            EXPECT_EQ(rtl[i], ltr[i]) << "step " << i;
+            continue;
+        }
+        ASSERT_TRUE(before);
+        EXPECT_EQ(text->clip, before->clip);
+        if (text->clip != box) {
+            // "235", "U", "92": left to right, where they stood.
+            EXPECT_EQ(*text, *before) << text->lines.at(0).text;
+            continue;
+        }
+        EXPECT_EQ(text->direction, TextDirection::RightToLeft);
+        // 3855 twips hold four words of seven characters and the spaces between them.
+        ASSERT_EQ(text->lines.size(), 3u);
+        EXPECT_EQ(text->lines[0].text, caption.substr(0, text->lines[0].text.size()));
+        for (std::size_t l = 0; l < text->lines.size(); ++l) {
+            EXPECT_EQ(text->lines[l].text, before->lines[l].text);
+            EXPECT_EQ(text->lines[l].top, before->lines[l].top);
+            EXPECT_DOUBLE_EQ(text->lines[l].left,
+                             box.right() - m_metrics.advance(text->font, text->lines[l].text));
+            EXPECT_GT(text->lines[l].left, box.left);
+        }
+    }
 }
 
 TEST_F(DrawingSteps, StretchThePictureToItsBoxAndLeaveEmptyCaptionsOut) {

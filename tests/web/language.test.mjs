@@ -5,7 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
 
-import { pageFile, recordNeutron, shown, useBrowser, withPage } from './support.mjs';
+import { pageFile, recordNeutron, shown, useBrowser, waitFor, withPage } from './support.mjs';
 
 useBrowser();
 
@@ -163,5 +163,138 @@ test('L turns every text to English, through every other language and back to Ge
     await page.waitForSelector('#ended:not([hidden])');
     assert.equal(await page.evaluate(() => document.querySelector('#ended p').textContent),
                  'The program has ended.');
+  });
+});
+
+// How a language's captions stand on the canvas: for each shown label whose text holds Arabic
+// letters, the columns of its box where the canvas has ink, from the left and from the right
+// edge; and the page's and its controls' direction.
+async function rightToLeftView(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('scene');
+    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const dark = (x, y) => {
+      const i = (y * canvas.width + x) * 4;
+      return pixels[i] < 96 && pixels[i + 1] < 96 && pixels[i + 2] < 96;
+    };
+    const captions = [];
+    for (const label of document.querySelectorAll('.label:not([hidden])')) {
+      if (!/\p{Script=Arabic}/u.test(label.textContent)) {
+        continue;
+      }
+      const r = label.getBoundingClientRect();
+      const [left, right] = [Math.round(r.left), Math.round(r.right)];
+      // The rightmost ink of the caption, and the most room a row of ink leaves at the left
+      // (a line that fills its box leaves none; a shorter one, set from the right, does).
+      let last = null;
+      let roomiest = null;
+      for (let y = Math.round(r.top); y < Math.round(r.bottom); ++y) {
+        let first = null;
+        for (let x = left; x < right; ++x) {
+          if (dark(x, y)) {
+            first = first === null ? x : first;
+            last = last === null ? x : Math.max(last, x);
+          }
+        }
+        if (first !== null) {
+          roomiest = roomiest === null ? first : Math.max(roomiest, first);
+        }
+      }
+      captions.push({ id: label.id, fromLeft: roomiest - left, fromRight: right - 1 - last });
+    }
+    const direction = (selector) => {
+      const element = document.querySelector(selector);
+      return element && getComputedStyle(element).direction;
+    };
+    return {
+      dir: document.dir,
+      lang: document.documentElement.lang,
+      buttons: [direction('#Command1'), direction('#Command2')],
+      statusLine: direction('#status'),
+      captions,
+    };
+  });
+}
+
+// Each caption flush right in its box (its ink within 4 pixels of the right edge: the last
+// letter's side bearing), not at its left edge, and the page running right to left.
+function assertRightToLeft(view, code, at) {
+  assert.deepEqual([view.dir, view.lang, ...view.buttons], ['rtl', code, 'rtl', 'rtl'],
+                   `${code} ${at}`);
+  // The status line's copy stands once there was one.
+  assert.ok(view.statusLine === null || view.statusLine === 'rtl', `${code} ${at}: status line`);
+  assert.ok(view.captions.length > 0, `${code} ${at}: no caption in Arabic letters`);
+  for (const { id, fromLeft, fromRight } of view.captions) {
+    assert.ok(fromRight >= 0 && fromRight <= 4,
+              `${code} ${at}: ${id} ends ${fromRight} px from the right`);
+    assert.ok(fromLeft > 4, `${code} ${at}: ${id}: every row begins ${fromLeft} px from the left`);
+  }
+}
+
+test('Arabic and Persian run right to left, captions flush right, at the start, after each ' +
+     'event and at rest', async () => {
+  for (const code of ['ar', 'fa']) {
+    const url = `${pathToFileURL(pageFile).href}?lang=${code}`;
+    await withPage({ url, clock: true }, async ({ page }) => {
+      assertRightToLeft(await rightToLeftView(page), code, 'at the start');
+      let elapsed = 0;
+      for (const at of [0, 2900, 8900, 9500, 11200, 20000]) {
+        if (at === 0) {
+          await page.click('#Command1');
+        }
+        await page.clock.runFor(at + 100 - elapsed);
+        elapsed = at + 100;
+        assertRightToLeft(await rightToLeftView(page), code, `at ${at} ms`);
+      }
+      // The teacher's status line, too.
+      await page.keyboard.press('p');
+      await page.clock.runFor(100);
+      assert.ok((await shown(page)).texts.status, `${code}: paused, a status line`);
+      const paused = await rightToLeftView(page);
+      assert.equal(paused.statusLine, 'rtl');
+      assert.ok(paused.captions.some(({ id }) => id === 'status'), `${code}: the status line drawn`);
+      assertRightToLeft(paused, code, 'paused');
+    });
+  }
+});
+
+// Whether the page decoded each face it holds, by the characters it is offered for: the faces
+// offered for every character, and the Arabic ones.
+const facesLoaded = (page) => page.evaluate(() => {
+  const faces = [...document.fonts];
+  const loaded = (arabic) => faces.filter((f) => (f.unicodeRange !== 'U+0-10FFFF') === arabic)
+    .map((f) => f.status);
+  return { latin: loaded(false), arabic: loaded(true) };
+});
+
+test('a page in Turkish never decodes the Arabic face; L to Arabic loads it and sets the ' +
+     'captions from the right', async () => {
+  const url = `${pathToFileURL(pageFile).href}?lang=tr`;
+  await withPage({ url, clock: true }, async ({ page }) => {
+    assert.deepEqual(await facesLoaded(page),
+                     { latin: ['loaded', 'loaded'], arabic: ['unloaded', 'unloaded'] });
+    assert.equal(await page.evaluate(() => document.dir), 'ltr');
+    await page.click('#Command1');
+    await page.clock.runFor(500);
+    assert.deepEqual((await facesLoaded(page)).arabic, ['unloaded', 'unloaded']);
+    // Turkish, then Ukrainian, German, English and Arabic.
+    const languages = (await languagesOf(page)).map(({ code }) => code);
+    const turns = (languages.indexOf('ar') - languages.indexOf('tr') + languages.length) %
+      languages.length;
+    for (let i = 0; i < turns; ++i) {
+      await page.keyboard.press('l');
+      await page.clock.runFor(100);
+    }
+    await waitFor(page, () => [...document.fonts].every((f) => f.unicodeRange === 'U+0-10FFFF' ||
+                                                             f.status === 'loaded'));
+    await page.clock.runFor(100);
+    assertRightToLeft(await rightToLeftView(page), 'ar', 'after L');
+    // Persian, and then a language that runs left to right again.
+    for (const [code, dir] of [['fa', 'rtl'], [languages[languages.indexOf('fa') + 1], 'ltr']]) {
+      await page.keyboard.press('l');
+      await page.clock.runFor(100);
+      assert.deepEqual(await page.evaluate(() => [document.documentElement.lang, document.dir]),
+                       [code, dir]);
+    }
   });
 });

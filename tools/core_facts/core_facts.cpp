@@ -1,5 +1,6 @@
 // Prints, as JSON, what the build takes from the core: the window's caption and the title of the
-// fatal error's report, which the page names in its static HTML, and both in every language;
+// fatal error's report, which the page names in its static HTML, and both in every language
+// with the way the language runs;
 // every text the session shows in a whole run in every language and after any of the teacher's
 // keys (captions of the buttons and labels, as each handler sets them, every status line, and
 // what a screen reader is told: the summary, the names, the picture's alternative and each
@@ -190,7 +191,10 @@ int main() {
             u235::printJson(u235::shownText(language, u235::makeScene().form().caption));
             std::cout << ", \"fatalTitle\": ";
             u235::printJson(u235::text(language, u235::Text::FatalTitle));
-            std::cout << "}";
+            std::cout << ", \"rightToLeft\": "
+                      << (language.direction() == u235::TextDirection::RightToLeft ? "true"
+                                                                                   : "false")
+                      << "}";
             separator = ", ";
         }
         std::cout << "}, \"catalogues\": [";
