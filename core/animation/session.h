@@ -13,6 +13,7 @@
 #include "animation/glossary.h"
 #include "animation/readings.h"
 #include "animation/repaint_tracker.h"
+#include "animation/shown_languages.h"
 #include "animation/shown_scene.h"
 #include "animation/status_line.h"
 #include "animation/teacher_keys.h"
@@ -59,9 +60,10 @@ struct Outcome {
 /// Outcome. A front end hands it clicks, the teacher's keys (teacher_keys.h) and its monotonic
 /// wall time in milliseconds, wakes it when wakeAt() says, carries out each Outcome with its own
 /// means, and paints the steps that takeDamage() names as changed. Every rule around the handlers
-/// lives here, once for every front end; it keeps its parts: the scene in its language
-/// (ShownScene), the status line (StatusLine), what a screen reader is told (Readings) and the
-/// repaint bookkeeping (RepaintTracker).
+/// lives here, once for every front end; it keeps its parts: the languages shown (ShownLanguages)
+/// and the scene in them (ShownScene), the glossary's state (ShownGlossary), the status line
+/// (StatusLine), what a screen reader is told (Readings) and the repaint bookkeeping
+/// (RepaintTracker).
 class Session : private Platform {
 public:
     /// The scene as the program starts, the measure of the faces the front end draws with (it
@@ -74,22 +76,26 @@ public:
     /// The scene as a pupil sees it: as the handlers left it, each caption in the session's
     /// language. It stays the same object, with its elements in the same places, for the
     /// session's life.
-    const Scene& scene() const { return m_shown.in(m_language, aside()); }
+    const Scene& scene() const { return m_shown.in(language(), m_languages.aside()); }
     /// The language every text is shown in.
-    Language language() const { return m_language; }
+    Language language() const { return m_languages.shown(); }
     /// The run's own language, which T turns back to.
-    Language firstLanguage() const { return m_first; }
+    Language firstLanguage() const { return m_languages.first(); }
     /// Makes that the run's language and shows every text in it from now on; the run goes on.
-    Outcome setLanguage(Language language);
+    Outcome setLanguage(Language language) {
+        return languagesChanged(!m_ended && m_languages.setFirst(language));
+    }
     /// The language T shows every text in, and a tap a caption, beside the run's own; none
     /// chosen, T turns to the next language.
-    std::optional<Language> secondLanguage() const { return m_second; }
-    Outcome setSecondLanguage(std::optional<Language> second);
+    std::optional<Language> secondLanguage() const { return m_languages.second(); }
+    Outcome setSecondLanguage(std::optional<Language> second) {
+        return languagesChanged(!m_ended && m_languages.setSecond(second));
+    }
     /// A tap (or click) at that point of the scene, in twips: with a second language chosen, a
     /// caption tapped shows in the language T turns to until the next tap; nothing otherwise.
     Outcome tap(double x, double y);
     /// The glossary while G shows it, in the language shown; empty while it is closed.
-    std::optional<Glossary> glossary() const;
+    std::optional<Glossary> glossary() const { return m_glossary.in(language(), secondLanguage()); }
     const Animation& animation() const { return m_animation; }
     const Clock& clock() const { return m_clock; }
 
@@ -132,7 +138,7 @@ public:
     static const Font& statusFont() { return StatusLine::font(); }
 
     /// A short summary of what the scene shows now, for a screen reader.
-    std::string summary() const { return summaryOf(m_scene, m_reducedMotion, m_language); }
+    std::string summary() const { return summaryOf(m_scene, m_reducedMotion, language()); }
     /// What a screen reader reads beyond the labels (the summary, the picture's alternative, the
     /// nuclides' names), as the last outcome left it.
     const std::vector<Reading>& readings() const { return m_readings.all(); }
@@ -144,7 +150,7 @@ public:
     /// True once the program has ended, by Ende or by a fatal error; nothing runs after that.
     bool ended() const { return m_ended; }
     /// The title of the fatal run-time error's report, in the session's language.
-    std::string fatalErrorTitle() const { return text(m_language, Text::FatalTitle); }
+    std::string fatalErrorTitle() const { return text(language(), Text::FatalTitle); }
 
     /// The steps that paint the scene as it is now, and the status line, if any, last.
     const std::vector<draw::Step>& steps() const { return m_repaint.steps(); }
@@ -164,13 +170,7 @@ private:
     [[gnu::noinline]] void dispatch(EventSource event);
     Outcome outcome();
     std::vector<draw::Step> draw() const;
-    // The language T and a tap turn to from the language shown.
-    Language toggled() const {
-        return m_language == m_first ? otherLanguage(m_first, m_second) : m_first;
-    }
-    std::optional<ShownScene::Aside> aside() const;
-    Outcome showLanguage(Language language);
-    void showGlossary(bool on, std::int64_t wallMs);
+    Outcome languagesChanged(bool changed);
 
     // The scene is the session's from its construction on, changed in place by the handlers
     // alone: what the session keeps by the scene's revision (the controls and readings last
@@ -186,15 +186,9 @@ private:
     };
 
     OwnScene m_scene;
-    Language m_language;  // shown
-    Language m_first;     // the run's own
-    std::optional<Language> m_second;
-    std::optional<std::size_t> m_aside;  // the caption tapped, by its element's index
-    bool m_glossaryShown = false;
-    bool m_glossaryChanged = false;       // not yet reported
-    bool m_pausedBeforeGlossary = false;  // what closing it returns to
+    ShownLanguages m_languages;
+    ShownGlossary m_glossary;
     ShownScene m_shown;
-    bool m_languageChanged = false;  // not yet reported
     Animation m_animation;
     Clock m_clock;
     int m_handled = 0;
