@@ -46,4 +46,16 @@ Glossary glossaryOf(Language shown, std::optional<Language> second) {
     return glossary;
 }
 
+bool ShownGlossary::toggle(Clock& clock, std::int64_t wallMs) {
+    m_shown = !m_shown;
+    m_changed = true;
+    if (m_shown) {
+        m_pausedBefore = clock.paused();
+        clock.setPaused(true, wallMs);
+    } else {
+        clock.setPaused(m_pausedBefore, wallMs);
+    }
+    return m_shown;
+}
+
 }  // namespace u235

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "animation/clock.h"
 #include "language/language.h"
 
 namespace u235 {
@@ -41,5 +44,27 @@ struct Glossary {
 /// The glossary shown in that language, beside German the second language if one is chosen,
 /// else the language shown.
 Glossary glossaryOf(Language shown, std::optional<Language> second);
+
+/// Whether G shows the glossary: it holds the run while it stands, and closing it returns the run
+/// to the pause it had.
+class ShownGlossary {
+public:
+    bool shown() const { return m_shown; }
+    /// The glossary while it is shown, empty while it is closed.
+    std::optional<Glossary> in(Language shown, std::optional<Language> second) const {
+        return m_shown ? std::optional(glossaryOf(shown, second)) : std::nullopt;
+    }
+    /// Opens or closes it at wallMs; tells whether it opened.
+    bool toggle(Clock& clock, std::int64_t wallMs);
+    /// The languages shown changed: its words change with them while it is shown.
+    void wordsChanged() { m_changed = m_changed || m_shown; }
+    /// Whether it opened, closed or changed its words since the last call.
+    bool takeChanged() { return std::exchange(m_changed, false); }
+
+private:
+    bool m_shown = false;
+    bool m_changed = false;
+    bool m_pausedBefore = false;  // what closing it returns to
+};
 
 }  // namespace u235

@@ -1,5 +1,6 @@
 #include "animation/session.h"
 
+#include <cstddef>
 #include <utility>
 #include <variant>
 
@@ -17,8 +18,7 @@ bool isControl(const Element& element) {
 
 Session::Session(Scene scene, const TextMetrics& metrics, Language language)
     : m_scene(std::move(scene)),
-      m_language(language),
-      m_first(language),
+      m_languages(language),
       m_shown(m_scene),
       m_animation(m_scene, *this),
       m_clock(m_scene, [this](EventSource event) { dispatch(event); }),
@@ -43,11 +43,11 @@ void Session::dispatch(EventSource event) {
         m_animation.handle(event);
     } catch (const FatalError& error) {
         m_ended = true;
-        m_fatal = reportOf(error, m_language);
+        m_fatal = reportOf(error, language());
         return;
     }
     m_readings.handled(m_scene, before, event == EventSource::Command1, m_reducedMotion,
-                       m_language);
+                       language());
 }
 
 void Session::endProgram() {
@@ -67,19 +67,19 @@ Outcome Session::outcome() {
         return result;
     }
     // The status line says the pace.
-    if (m_status.update(m_clock, m_language)) {
+    if (m_status.update(m_clock, language())) {
         m_repaint.changed();
         result.statusChanged = true;
     }
     result.fullScreenChanged = std::exchange(m_fullScreenAsked, false);
-    result.glossaryChanged = std::exchange(m_glossaryChanged, false);
+    result.glossaryChanged = m_glossary.takeChanged();
     result.announcements = m_readings.takeAnnouncements();
-    result.languageChanged = std::exchange(m_languageChanged, false);
+    result.languageChanged = m_languages.takeChanged();
     if (result.languageChanged) {
         // A screen reader hears what the scene shows, once, in the new words.
         result.announcements.push_back(summary());
     }
-    result.readingsChanged = m_readings.update(m_scene, m_reducedMotion, m_language);
+    result.readingsChanged = m_readings.update(m_scene, m_reducedMotion, language());
     const auto& now = scene().elements();
     for (std::size_t i = 0; i < now.size(); ++i) {
         if (isControl(now[i]) && now[i] != m_controls[i]) {
@@ -111,7 +111,7 @@ Outcome Session::advanceTo(std::int64_t wallMs) {
 std::optional<Outcome> Session::key(const KeyPress& key, std::int64_t wallMs) {
     std::optional<Playback> playback = playbackForKey(key);
     // Escape closes the glossary first.
-    if (playback == Playback::LeaveFullScreen && m_glossaryShown) {
+    if (playback == Playback::LeaveFullScreen && m_glossary.shown()) {
         playback = Playback::ToggleGlossary;
     }
     // Escape is the platform's but in full screen, F the platform's where it has none.
@@ -130,12 +130,12 @@ Outcome Session::playback(Playback command, std::int64_t wallMs) {
         switch (command) {
             // The glossary holds the run while it stands.
             case Playback::TogglePause:
-                if (!m_glossaryShown) {
+                if (!m_glossary.shown()) {
                     m_clock.setPaused(!m_clock.paused(), wallMs);
                 }
                 break;
             case Playback::Step:
-                if (!m_glossaryShown) {
+                if (!m_glossary.shown()) {
                     m_clock.step(wallMs);
                 }
                 break;
@@ -154,11 +154,13 @@ Outcome Session::playback(Playback command, std::int64_t wallMs) {
                 m_fullScreen = false;
                 break;
             case Playback::NextLanguage:
-                return setLanguage(m_first.next());
+                return setLanguage(firstLanguage().next());
             case Playback::ToggleSecondLanguage:
-                return showLanguage(toggled());
+                return languagesChanged(m_languages.show(m_languages.toggled()));
             case Playback::ToggleGlossary:
-                showGlossary(!m_glossaryShown, wallMs);
+                if (m_glossary.toggle(m_clock, wallMs)) {
+                    m_readings.announce(glossary()->title);
+                }
                 break;
             case Playback::ToggleCalm:
                 return setReducedMotion(!m_reducedMotion);
@@ -173,9 +175,9 @@ bool Session::canDo(Playback command) const {
     }
     switch (command) {
         case Playback::TogglePause:
-            return !m_glossaryShown;
+            return !m_glossary.shown();
         case Playback::Step:
-            return m_clock.paused() && !m_glossaryShown;
+            return m_clock.paused() && !m_glossary.shown();
         case Playback::Slower:
             return m_clock.slowdown() < Clock::kMaxSlowdown;
         case Playback::Faster:
@@ -197,88 +199,22 @@ bool Session::isOn(Playback command) const {
     return (command == Playback::TogglePause && m_clock.paused()) ||
            (command == Playback::ToggleFullScreen && m_fullScreen) ||
            (command == Playback::ToggleCalm && m_reducedMotion) ||
-           (command == Playback::ToggleGlossary && m_glossaryShown);
-}
-
-Outcome Session::setLanguage(Language language) {
-    if (!m_ended) {
-        m_first = language;
-    }
-    return showLanguage(language);
-}
-
-Outcome Session::showLanguage(Language language) {
-    if (!m_ended && language != m_language) {
-        m_language = language;
-        m_languageChanged = true;
-        // A caption tapped shows in the language T turned from; the words turn whole.
-        m_aside.reset();
-        m_glossaryChanged = m_glossaryChanged || m_glossaryShown;
-        m_repaint.changed();
-    }
-    return outcome();
-}
-
-Outcome Session::setSecondLanguage(std::optional<Language> second) {
-    if (!m_ended && second != m_second) {
-        m_second = second;
-        m_aside.reset();
-        m_glossaryChanged = m_glossaryChanged || m_glossaryShown;
-        m_repaint.changed();
-    }
-    return outcome();
-}
-
-std::optional<ShownScene::Aside> Session::aside() const {
-    if (!m_aside) {
-        return std::nullopt;
-    }
-    return ShownScene::Aside{*m_aside, toggled()};
+           (command == Playback::ToggleGlossary && m_glossary.shown());
 }
 
 Outcome Session::tap(double x, double y) {
-    if (m_ended || !m_second) {
-        return outcome();
-    }
-    // The label on top: the last in the scene's order that shows there.
-    std::optional<std::size_t> tapped;
-    const auto& elements = m_scene.elements();
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        const auto* label = std::get_if<Label>(&elements[i]);
-        if (label && label->visible && !label->caption.empty() && label->rect.left <= x &&
-            x < label->rect.right() && label->rect.top <= y && y < label->rect.bottom()) {
-            tapped = i;
-        }
-    }
-    // The same caption tapped again shows as the rest.
-    const std::optional<std::size_t> aside = tapped == m_aside ? std::nullopt : tapped;
-    if (aside != m_aside) {
-        m_aside = aside;
+    if (!m_ended && m_languages.tap(m_scene, x, y)) {
         m_repaint.changed();
     }
     return outcome();
 }
 
-void Session::showGlossary(bool on, std::int64_t wallMs) {
-    if (on == m_glossaryShown) {
-        return;
+Outcome Session::languagesChanged(bool changed) {
+    if (changed) {
+        m_glossary.wordsChanged();
+        m_repaint.changed();
     }
-    m_glossaryShown = on;
-    m_glossaryChanged = true;
-    if (on) {
-        m_pausedBeforeGlossary = m_clock.paused();
-        m_clock.setPaused(true, wallMs);
-        m_readings.announce(glossaryOf(m_language, m_second).title);
-    } else {
-        m_clock.setPaused(m_pausedBeforeGlossary, wallMs);
-    }
-}
-
-std::optional<Glossary> Session::glossary() const {
-    if (!m_glossaryShown) {
-        return std::nullopt;
-    }
-    return glossaryOf(m_language, m_second);
+    return outcome();
 }
 
 Outcome Session::setReducedMotion(bool on) {

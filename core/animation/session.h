@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,8 +10,10 @@
 #include "animation/clock.h"
 #include "animation/description.h"
 #include "animation/glossary.h"
+#include "animation/outcome.h"
 #include "animation/readings.h"
 #include "animation/repaint_tracker.h"
+#include "animation/shown_languages.h"
 #include "animation/shown_scene.h"
 #include "animation/status_line.h"
 #include "animation/teacher_keys.h"
@@ -22,46 +23,15 @@
 
 namespace u235 {
 
-/// What a front end carries out after it handed the session a click, a key or the time.
-struct Outcome {
-    /// How many handlers ran.
-    int handled = 0;
-    /// The buttons and labels whose properties changed, by their index in the scene's elements:
-    /// the front end's own controls and the screen reader follow them.
-    std::vector<std::size_t> changedControls;
-    /// The program ended just now (Ende): the front end closes.
-    bool ended = false;
-    /// A fatal run-time error ended the program just now; its text for the report, in the
-    /// session's language.
-    std::optional<std::string> fatal;
-    /// The status line changed: the front end tells the screen reader its new text, once.
-    bool statusChanged = false;
-    /// What a sighted pupil just saw happen, in order, and the new summary once the language
-    /// changed: the front end has a screen reader say each once, without moving the focus. Empty
-    /// on plain ticks and at rest.
-    std::vector<std::string> announcements;
-    /// The summary, the picture's text alternative or a nuclide's name changed: the front end
-    /// takes readings() anew.
-    bool readingsChanged = false;
-    /// The language changed just now: the front end renames its window and says so to the
-    /// platform (the page's lang); the changed texts come as ever.
-    bool languageChanged = false;
-    /// F or Escape asked for full screen or for the window's own size: the front end shows
-    /// the program as fullScreen() says.
-    bool fullScreenChanged = false;
-    /// G or Escape opened or closed the glossary, or its words changed with the language: the
-    /// front end shows glossary() over the scene, or no longer.
-    bool glossaryChanged = false;
-};
-
 /// The program between a front end and the scene: it owns the scene, Form1's handlers, the one
 /// clock, whether the program has ended and the fatal error, and turns every event into an
-/// Outcome. A front end hands it clicks, the teacher's keys (teacher_keys.h) and its monotonic
-/// wall time in milliseconds, wakes it when wakeAt() says, carries out each Outcome with its own
-/// means, and paints the steps that takeDamage() names as changed. Every rule around the handlers
-/// lives here, once for every front end; it keeps its parts: the scene in its language
-/// (ShownScene), the status line (StatusLine), what a screen reader is told (Readings) and the
-/// repaint bookkeeping (RepaintTracker).
+/// Outcome (outcome.h). A front end hands it clicks, the teacher's keys (teacher_keys.h) and its
+/// monotonic wall time in milliseconds, wakes it when wakeAt() says, carries out each Outcome with
+/// its own means, and paints the steps that takeDamage() names as changed. Every rule around the
+/// handlers lives here, once for every front end; it keeps its parts: the languages shown
+/// (ShownLanguages) and the scene in them (ShownScene), the glossary's state (ShownGlossary), the
+/// status line (StatusLine), what a screen reader is told (Readings) and the repaint bookkeeping
+/// (RepaintTracker).
 class Session : private Platform {
 public:
     /// The scene as the program starts, the measure of the faces the front end draws with (it
@@ -74,22 +44,26 @@ public:
     /// The scene as a pupil sees it: as the handlers left it, each caption in the session's
     /// language. It stays the same object, with its elements in the same places, for the
     /// session's life.
-    const Scene& scene() const { return m_shown.in(m_language, aside()); }
+    const Scene& scene() const { return m_shown.in(language(), m_languages.aside()); }
     /// The language every text is shown in.
-    Language language() const { return m_language; }
+    Language language() const { return m_languages.shown(); }
     /// The run's own language, which T turns back to.
-    Language firstLanguage() const { return m_first; }
+    Language firstLanguage() const { return m_languages.first(); }
     /// Makes that the run's language and shows every text in it from now on; the run goes on.
-    Outcome setLanguage(Language language);
+    Outcome setLanguage(Language language) {
+        return languagesChanged(!m_ended && m_languages.setFirst(language));
+    }
     /// The language T shows every text in, and a tap a caption, beside the run's own; none
     /// chosen, T turns to the next language.
-    std::optional<Language> secondLanguage() const { return m_second; }
-    Outcome setSecondLanguage(std::optional<Language> second);
+    std::optional<Language> secondLanguage() const { return m_languages.second(); }
+    Outcome setSecondLanguage(std::optional<Language> second) {
+        return languagesChanged(!m_ended && m_languages.setSecond(second));
+    }
     /// A tap (or click) at that point of the scene, in twips: with a second language chosen, a
     /// caption tapped shows in the language T turns to until the next tap; nothing otherwise.
     Outcome tap(double x, double y);
     /// The glossary while G shows it, in the language shown; empty while it is closed.
-    std::optional<Glossary> glossary() const;
+    std::optional<Glossary> glossary() const { return m_glossary.in(language(), secondLanguage()); }
     const Animation& animation() const { return m_animation; }
     const Clock& clock() const { return m_clock; }
 
@@ -132,7 +106,7 @@ public:
     static const Font& statusFont() { return StatusLine::font(); }
 
     /// A short summary of what the scene shows now, for a screen reader.
-    std::string summary() const { return summaryOf(m_scene, m_reducedMotion, m_language); }
+    std::string summary() const { return summaryOf(m_scene, m_reducedMotion, language()); }
     /// What a screen reader reads beyond the labels (the summary, the picture's alternative, the
     /// nuclides' names), as the last outcome left it.
     const std::vector<Reading>& readings() const { return m_readings.all(); }
@@ -144,7 +118,7 @@ public:
     /// True once the program has ended, by Ende or by a fatal error; nothing runs after that.
     bool ended() const { return m_ended; }
     /// The title of the fatal run-time error's report, in the session's language.
-    std::string fatalErrorTitle() const { return text(m_language, Text::FatalTitle); }
+    std::string fatalErrorTitle() const { return text(language(), Text::FatalTitle); }
 
     /// The steps that paint the scene as it is now, and the status line, if any, last.
     const std::vector<draw::Step>& steps() const { return m_repaint.steps(); }
@@ -170,13 +144,7 @@ private:
     [[gnu::noinline]] void dispatch(EventSource event);
     Outcome outcome();
     std::vector<draw::Step> draw() const;
-    // The language T and a tap turn to from the language shown.
-    Language toggled() const {
-        return m_language == m_first ? otherLanguage(m_first, m_second) : m_first;
-    }
-    std::optional<ShownScene::Aside> aside() const;
-    Outcome showLanguage(Language language);
-    void showGlossary(bool on, std::int64_t wallMs);
+    Outcome languagesChanged(bool changed);
 
     // The scene is the session's from its construction on, changed in place by the handlers
     // alone: what the session keeps by the scene's revision (the controls and readings last
@@ -192,15 +160,9 @@ private:
     };
 
     OwnScene m_scene;
-    Language m_language;  // shown
-    Language m_first;     // the run's own
-    std::optional<Language> m_second;
-    std::optional<std::size_t> m_aside;  // the caption tapped, by its element's index
-    bool m_glossaryShown = false;
-    bool m_glossaryChanged = false;       // not yet reported
-    bool m_pausedBeforeGlossary = false;  // what closing it returns to
+    ShownLanguages m_languages;
+    ShownGlossary m_glossary;
     ShownScene m_shown;
-    bool m_languageChanged = false;  // not yet reported
     Animation m_animation;
     Clock m_clock;
     int m_handled = 0;
