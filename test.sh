@@ -10,8 +10,8 @@ u235_install "${u235_packages_build[@]}" "${u235_packages_test[@]}" "${u235_pack
 u235_install_npm
 # Most tests spend their time waiting on real time (the animation's, the browsers', the X
 # servers') and use a fraction of a processor: twice as many tests as processors keep the machine
-# busy. The two that keep every processor busy themselves, clang_tidy and release_reproducible,
-# take turns (tests/lint/CMakeLists.txt).
+# busy. The two that keep every processor busy themselves, clang-tidy (four tests) and
+# release_reproducible, take turns (tests/lint/CMakeLists.txt).
 jobs=$((2 * $(nproc)))
 
 # The benchmarks are run by hand and need no sanitizer build. The debug test preset turns off

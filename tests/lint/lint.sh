@@ -55,12 +55,12 @@ format)
     echo "${#files[@]} files formatted as .clang-format has it"
     ;;
 tidy)
-    [ $# -eq 4 ] || fail "tidy needs the build folder with compile_commands.json"
-    build=$4
+    [ $# -eq 5 ] || fail "tidy needs the build folder with compile_commands.json and the folders"
+    build=$4 folders=$5
     [ -f "$build/compile_commands.json" ] || fail "no compile_commands.json in $build"
-    # The project's own sources only; what moc and the resource compiler generate is Qt's.
-    "$tool" -p "$build" -quiet -j "$(nproc)" \
-        "^$(pwd)/(core|desktop|assets|tools|tests|bench)/" ||
+    # The project's own sources in the folders named (a regular expression of paths from the top
+    # of the tree); what moc and the resource compiler generate is Qt's.
+    "$tool" -p "$build" -quiet -j "$(nproc)" "^$(pwd)/($folders)/" ||
         fail "clang-tidy found the problems above"
     ;;
 tidy-web)

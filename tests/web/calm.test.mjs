@@ -85,8 +85,13 @@ test('F fills the screen with the page and returns; the browser leaving it is fo
     await waitFor(page, () => document.fullscreenElement === null);
     assert.deepEqual(await pressAndLook(page, 'f'), { kept: true, full: true });
     // The browser leaves full screen by itself (its own Escape): Escape is then the browser's.
-    await page.evaluate(() => document.exitFullscreen());
-    await waitFor(page, () => document.fullscreenElement === null);
+    // The page follows at the browser's fullscreenchange, which comes a frame after the
+    // element is gone: the test waits for the event, whose page's listener runs first.
+    await page.evaluate(() => new Promise((resolve) => {
+      document.addEventListener('fullscreenchange', resolve, { once: true });
+      document.exitFullscreen();
+    }));
+    assert.equal(await page.evaluate(() => document.fullscreenElement), null);
     assert.deepEqual(await pressAndLook(page, 'Escape'), { kept: false, full: false });
     assert.deepEqual(await pressAndLook(page, 'f'), { kept: true, full: true });
   });
