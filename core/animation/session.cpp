@@ -233,7 +233,7 @@ std::optional<std::int64_t> Session::wakeAt() const {
 std::vector<draw::Step> Session::draw() const {
     std::vector<draw::Step> steps =
         drawingSteps(scene(), m_metrics, ColourTable::standard(),
-                     shownBackground(m_scene, m_reducedMotion), m_language.direction());
+                     shownBackground(m_scene, m_reducedMotion), language().direction());
     if (std::optional<draw::Step> status = m_status.step(m_scene, m_metrics)) {
         steps.push_back(std::move(*status));
     }
