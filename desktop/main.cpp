@@ -48,7 +48,7 @@ std::optional<u235::Language> namedLanguage(std::string_view asked, u235::Langua
         return found;
     }
     std::fprintf(stderr, "%s\n",
-                 u235::text(system, u235::Text::UnknownLanguage,
+                 u235::text(system, u235::Text::DesktopUnknownLanguage,
                             {{"language", asked}, {"languages", languageCodes()}})
                      .c_str());
     return std::nullopt;
@@ -144,11 +144,11 @@ int main(int argc, char** argv) {
     const u235::Language language = languages->first;
     if (options.help) {
         std::fputs(
-            u235::text(language, u235::Text::Usage, {{"languages", languageCodes()}}).c_str(),
+            u235::text(language, u235::Text::DesktopUsage, {{"languages", languageCodes()}}).c_str(),
             stdout);
         return 0;
     }
-    g_noDisplay = u235::text(language, u235::Text::NoDisplay);
+    g_noDisplay = u235::text(language, u235::Text::DesktopNoDisplay);
     if (!displayAvailable()) {
         sayNoDisplay();
         return 1;

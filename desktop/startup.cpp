@@ -25,7 +25,7 @@ std::unique_ptr<FormWindow> startWindow(Scene scene, Language language,
 
     QImage burst = embeddedBurstPicture();
     if (burst.isNull()) {
-        std::fprintf(stderr, "%s\n", text(language, Text::BrokenPicture).c_str());
+        std::fprintf(stderr, "%s\n", text(language, Text::DesktopBrokenPicture).c_str());
         return nullptr;
     }
     auto window = std::make_unique<FormWindow>(std::move(scene), std::move(burst), language,

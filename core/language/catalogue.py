@@ -47,16 +47,20 @@ def write_if_changed(path: pathlib.Path, text: str):
         path.write_text(text, encoding="utf-8")
 
 
-def for_core(entry: dict) -> bool:
-    """Whether the core's table holds the message: the page's own texts (keys beginning with Page)
-    it never shows, and the page carries them in its own script."""
-    return bool(entry["msgid"]) and not entry.get("msgctxt", "").startswith("Page")
+def for_core(entry: dict, front_end: str) -> bool:
+    """Whether the core's table for a front end holds the message. Neither holds the page's own
+    texts (keys beginning with Page): the core never shows them, and the page carries them in its
+    own script. The page's leaves out the desktop program's own (keys beginning with Desktop: its
+    command line's and its start's), which the page never shows: a use of one in the page's code
+    does not compile."""
+    left_out = ("Page", "Desktop") if front_end == "page" else ("Page",)
+    return bool(entry["msgid"]) and not entry.get("msgctxt", "").startswith(left_out)
 
 
-def write_cxx(out: pathlib.Path, languages: list, template: list, tables: list):
-    kept = [for_core(e) for e in template if e["msgid"]]
+def write_cxx(out: pathlib.Path, languages: list, template: list, tables: list, front_end: str):
+    kept = [for_core(e, front_end) for e in template if e["msgid"]]
     tables = [[t for t, keep in zip(table, kept) if keep] for table in tables]
-    messages = [e for e in template if for_core(e)]
+    messages = [e for e in template if for_core(e, front_end)]
     keyed = [(i, e["msgctxt"]) for i, e in enumerate(messages) if e.get("msgctxt")]
     header = ["// Written by core/language/catalogue.py from the catalogues in po/: do not edit.",
               "#pragma once", "", "#include <array>", "#include <cstddef>",
@@ -99,6 +103,8 @@ def main() -> int:
                    help="the German messages (po/u235.pot)")
     p.add_argument("--source-language", default="de")
     p.add_argument("--cxx", type=pathlib.Path, help="the folder for texts.h and texts.cpp")
+    p.add_argument("--front-end", choices=("desktop", "page"), default="desktop",
+                   help="the front end the C++ table is for")
     p.add_argument("--json", type=pathlib.Path,
                    help="a file for every keyed message in every language, for the page")
     p.add_argument("catalogues", type=pathlib.Path, nargs="*", help="po/LL.po, one per language")
@@ -130,7 +136,7 @@ def main() -> int:
         print(f"catalogue.py: {language}: {german} of {total} messages shown in German, as the "
               "catalogue lacks them", file=sys.stderr)
     if a.cxx:
-        write_cxx(a.cxx, languages, template, tables)
+        write_cxx(a.cxx, languages, template, tables, a.front_end)
     if a.json:
         keys = [e.get("msgctxt") for e in template if e["msgid"]]
         data = {language: {k: t for k, t in zip(keys, table) if k}

@@ -861,7 +861,7 @@ INSTANTIATE_TEST_SUITE_P(
             "HelpWithRegion",
             {"--lang", "uk-UA", "--help"},
             0,
-            {text(Language::named("uk").value(), Text::Usage, {{"languages", everyCode()}})}}),
+            {text(Language::named("uk").value(), Text::DesktopUsage, {{"languages", everyCode()}})}}),
     [](const ::testing::TestParamInfo<CommandLineCase>& info) {
         return std::string(info.param.name);
     });
