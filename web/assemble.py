@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Writes the browser edition as one self-contained HTML file: the page template with its style,
-the two faces and the two Arabic ones beside them, the burst picture, the program's icon and the module's WebAssembly as data URLs
-(the last two in data blocks the page's script reads), and the module's loader and the page's
-script (its parts in one closure) inline.
+the two faces and the two Arabic ones beside them, the burst picture, the program's icon, the
+module's WebAssembly and the page's texts as data URLs (the picture, the WebAssembly and the
+texts in data blocks the page's script reads), and the module's loader and the page's script (its
+parts in one closure) inline.
 Nothing in the result refers to another file, so a browser asks no server for anything more (not
 even for favicon.ico). The result is ASCII, every other character written as an escape of the
-language it stands in: a browser reads an ASCII file on its fast path, while a single character
+language it stands in or, in the texts, as base64 of UTF-8: a browser reads an ASCII file on its fast path, while a single character
 beyond it makes Chromium decode the whole file character by character (about 15 ms of its main
 thread for this page on the machine the README's figures come from).
 With --site, it also writes the served edition into a folder (web/served.py): the same page as
@@ -40,7 +41,19 @@ def underline(path: pathlib.Path) -> dict:
 
 
 def data_url(path: pathlib.Path, mime: str) -> str:
-    return f"data:{mime};base64," + base64.b64encode(path.read_bytes()).decode("ascii")
+    return bytes_url(path.read_bytes(), mime)
+
+
+def bytes_url(data: bytes, mime: str) -> str:
+    return f"data:{mime};base64," + base64.b64encode(data).decode("ascii")
+
+
+def json_url(value: dict) -> str:
+    """JSON as a data URL of its UTF-8, compact: a Cyrillic or Arabic letter takes about three
+    characters of base64 where a \\u escape in ASCII JSON takes six, an ASCII one 1 1/3 instead
+    of one. The page's texts in eight languages take two thirds of the room."""
+    text = json.dumps(value, ensure_ascii=False, separators=(",", ":"))
+    return bytes_url(text.encode("utf-8"), "application/json")
 
 
 def inline_script(text: str) -> str:
@@ -81,6 +94,22 @@ def without_line_comments(text: str, name: str) -> str:
         if not code.startswith("//"):
             kept.append(code)
     return "\n".join(kept)
+
+
+def without_style_comments(text: str) -> str:
+    """The style sheet without its comments and the indentation of its lines: nearly half its
+    weight, which the browser never reads. The sheet holds no string with a comment's marks."""
+    # Each comment leaves its line breaks, so that a fault below is named by its line.
+    text = re.sub(r"/\*.*?\*/", lambda m: "\n" * m.group().count("\n"), text, flags=re.S)
+    # A rule left open swallows the rules after it, without a word from the browser.
+    depth = 0
+    for number, line in enumerate(text.split("\n"), 1):
+        depth += line.count("{") - line.count("}")
+        if depth < 0:
+            sys.exit(f"assemble.py: the style sheet closes a rule it never opened (line {number})")
+    if depth:
+        sys.exit("assemble.py: the style sheet leaves a rule open")
+    return "\n".join(line.strip() for line in text.split("\n") if line.strip())
 
 
 def page_parts(paths: list) -> str:
@@ -195,7 +224,7 @@ def main() -> int:
     template = a.template.read_text(encoding="utf-8")
 
     def page(html: str, build: dict, scripts: list) -> str:
-        return fill(html, a, core, texts, fonts, json.dumps(build), page_parts(scripts))
+        return fill(html, a, core, texts, fonts, json_url(build), page_parts(scripts))
 
     a.output.write_text(page(template, build, a.script), encoding="ascii")
     if a.site:
@@ -222,8 +251,9 @@ def fill(html: str, a: argparse.Namespace, core: dict, texts: dict, fonts: str, 
                        ("/*u235:picture*/", data_url(a.picture, "image/jpeg")),
                        ("/*u235:webassembly*/", data_url(a.webassembly, "application/octet-stream")),
                        ("/*u235:fonts*/", ascii_style(fonts)),
-                       ("/*u235:build*/", inline_script(build)),
-                       ("/*u235:style*/", ascii_style(a.style.read_text(encoding="utf-8"))),
+                       ("/*u235:build*/", build),
+                       ("/*u235:style*/",
+                        ascii_style(without_style_comments(a.style.read_text(encoding="utf-8")))),
                        ("/*u235:module*/",
                         inline_script(ascii_script(a.module.read_text(encoding="utf-8")))),
                        ("/*u235:page*/", inline_script(ascii_script(page_script)))):

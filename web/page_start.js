@@ -6,9 +6,13 @@
 
 /* global createCanvasBackend, createControls */
 
+// The burst picture, the core's WebAssembly and the build's facts as data URLs, in data blocks of
+// the page: the script's compiler need not read them.
+const dataUrl = (id) => document.getElementById(id).textContent;
+
 // What the build read from the faces (their family and where each weight underlines) and the
 // page's texts that the script shows, in every language.
-const build = JSON.parse(document.getElementById('u235-build').textContent);
+const build = JSON.parse(new TextDecoder().decode(bytesOf(dataUrl('u235-build'))));
 
 // The language the address asks for (?lang=en), else the first of the browser's that the page
 // has, else German; chosen here, before the core is there, for the notices of a failed start.
@@ -47,10 +51,6 @@ for (const [code, count] of Object.entries(build.partial || {})) {
   console.warn(`u235: ${count} messages of the catalogue ${code}.po are missing, untranslated ` +
                'or fuzzy and shown in German (a page built with --try)');
 }
-// The burst picture and the core's WebAssembly as data URLs, in data blocks of the page: the
-// script's compiler need not read them.
-const dataUrl = (id) => document.getElementById(id).textContent;
-
 // Fonts of the page's controls come in CSS pixels, those of the canvas in twips.
 const font = (pixels, bold) => `${bold ? 'bold ' : ''}${pixels}px '${build.face}'`;
 

@@ -5,7 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
 
-import { pageFile, recordNeutron, shown, useBrowser, waitFor, withPage } from './support.mjs';
+import { pageFile, pageTexts, recordNeutron, shown, useBrowser, waitFor, withPage } from './support.mjs';
 
 useBrowser();
 
@@ -35,9 +35,8 @@ const kGerman = {
 
 // The codes of the languages the page has, German first, in the order L turns through them, and
 // each one's title, as the build wrote them into the page.
-const languagesOf = (page) => page.evaluate(() => Object.entries(
-  JSON.parse(document.getElementById('u235-build').textContent).languages)
-  .map(([code, texts]) => ({ code, title: texts.caption })));
+const languagesOf = async (page) => Object.entries(await pageTexts(page))
+  .map(([code, texts]) => ({ code, title: texts.caption }));
 
 test('the page speaks the browser\'s first language it has, unless the address says', async () => {
   const address = (query) => `${pathToFileURL(pageFile).href}${query}`;

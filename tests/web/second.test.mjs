@@ -5,7 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
 
-import { pageFile, recordNeutron, shown, useBrowser, withPage } from './support.mjs';
+import { pageFile, pageTexts, recordNeutron, shown, useBrowser, withPage } from './support.mjs';
 
 useBrowser();
 
@@ -14,8 +14,7 @@ const kGermanEnd = 'Ende';
 const kGermanTitle = 'Der Prozess der Nuklitrese durch Neutroneneinfang von Uran-235';
 
 // The page's texts in a language, as the build wrote them into it.
-const textsOf = (page, code) => page.evaluate((c) =>
-  JSON.parse(document.getElementById('u235-build').textContent).languages[c], code);
+const textsOf = async (page, code) => (await pageTexts(page))[code];
 
 async function words(page) {
   const now = await shown(page);

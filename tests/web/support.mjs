@@ -164,6 +164,15 @@ export async function waitFor(page, predicate, arg) {
   await page.waitForFunction(predicate, arg, { timeout: kPatience, polling: 20 });
 }
 
+/// The page's texts by language, as the build wrote them into it (a data URL of JSON in UTF-8).
+export async function pageTexts(page) {
+  return page.evaluate(() => {
+    const url = document.getElementById('u235-build').textContent;
+    const bytes = Uint8Array.from(atob(url.slice(url.indexOf(',') + 1)), (c) => c.charCodeAt(0));
+    return JSON.parse(new TextDecoder().decode(bytes)).languages;
+  });
+}
+
 /// The state the page shows: its buttons and which texts are shown (the labels' copies, what the
 /// core adds for screen readers, and the status line), by id.
 export async function shown(page) {
