@@ -143,9 +143,9 @@ int main(int argc, char** argv) {
     }
     const u235::Language language = languages->first;
     if (options.help) {
-        std::fputs(
-            u235::text(language, u235::Text::DesktopUsage, {{"languages", languageCodes()}}).c_str(),
-            stdout);
+        std::fputs(u235::text(language, u235::Text::DesktopUsage, {{"languages", languageCodes()}})
+                       .c_str(),
+                   stdout);
         return 0;
     }
     g_noDisplay = u235::text(language, u235::Text::DesktopNoDisplay);

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ToggleCase{"ARegionAsForLang", "de", "uk-UA", "uk"},
                       ToggleCase{"GermanWithRussian", "de", "ru", "ru"},
                       ToggleCase{"NoneChosenTurnsToTheNext", "de", std::nullopt, "en"},
-                      ToggleCase{"NoneChosenFromEnglish", "en", std::nullopt, "pl"},
+                      ToggleCase{"NoneChosenFromEnglish", "en", std::nullopt, "ar"},
                       ToggleCase{"TheFirstItselfTurnsToTheNext", "de", "de", "en"},
                       ToggleCase{"EnglishWithTurkish", "en", "tr", "tr"}),
     [](const ::testing::TestParamInfo<ToggleCase>& info) { return info.param.name; });

@@ -857,11 +857,11 @@ INSTANTIATE_TEST_SUITE_P(
                         {"--lang=en", "--help"},
                         0,
                         {"Usage: u235", "language LL (" + everyCode() + ")"}},
-        CommandLineCase{
-            "HelpWithRegion",
-            {"--lang", "uk-UA", "--help"},
-            0,
-            {text(Language::named("uk").value(), Text::DesktopUsage, {{"languages", everyCode()}})}}),
+        CommandLineCase{"HelpWithRegion",
+                        {"--lang", "uk-UA", "--help"},
+                        0,
+                        {text(Language::named("uk").value(), Text::DesktopUsage,
+                              {{"languages", everyCode()}})}}),
     [](const ::testing::TestParamInfo<CommandLineCase>& info) {
         return std::string(info.param.name);
     });
