@@ -6,9 +6,10 @@
 // (hand_page.html: a disc gliding 175 ticks of 16 ms over its strip, a 6 s hold, a full flash, 15
 // ticks of 150 ms) and a bare page with a canvas and two buttons. The pages are measured in turns,
 // round after round, so that a machine busy with other work slows each alike; each figure is the
-// median of the rounds with their range.
+// median of the rounds with their range. With --beside, other builds of the page (an earlier
+// release, say) are loaded in the same turns, and their size and load are set against this one's.
 //
-//   node bench/web/web_bench.mjs [--rounds N] [--runs N] [PAGE.html]
+//   node bench/web/web_bench.mjs [--rounds N] [--runs N] [--beside OTHER.html ...] [PAGE.html]
 //        (bench/web/measure_web.sh builds the page and installs Playwright)
 import { createRequire } from 'node:module';
 import { statSync } from 'node:fs';
@@ -26,11 +27,14 @@ const args = process.argv.slice(2);
 let rounds = 11;
 let runs = 3;
 let pageFile = path.join(root, 'build/web/u235.html');
+const beside = [];
 for (let i = 0; i < args.length; ++i) {
   if (args[i] === '--rounds') {
     rounds = Number(args[++i]);
   } else if (args[i] === '--runs') {
     runs = Number(args[++i]);
+  } else if (args[i] === '--beside') {
+    beside.push(path.resolve(args[++i]));
   } else {
     pageFile = path.resolve(args[i]);
   }
@@ -64,9 +68,10 @@ function markLoadSteps() {
     };
   };
   if (Uint8Array.fromBase64) {
-    wrap(Uint8Array, 'fromBase64', 'decode', (text) => text.length > 10000);
+    wrap(Uint8Array, 'fromBase64', 'decode', (text) => text.length > 100000);
   }
-  wrap(window, 'atob', 'decode', (text) => text.length > 10000);
+  // The module's is the only data URL this long (the texts' and the picture's are shorter).
+  wrap(window, 'atob', 'decode', (text) => text.length > 100000);
   wrap(WebAssembly, 'compile', 'compile');
   wrap(WebAssembly, 'instantiate', 'instantiate');
   wrap(FontFaceSet.prototype, 'load', 'faces');
@@ -240,15 +245,17 @@ rows.push(['File size', ...sizes.map((size) => `${(size / 1024).toFixed(1)} KiB 
            ratio(sizes[0], sizes[1])]);
 
 process.stderr.write(`loading, ${rounds} rounds...\n`);
-const loads = files.map(() => []);
+const loaded = [...files, ...beside];
+const loads = loaded.map(() => []);
 for (let i = 0; i < rounds; ++i) {
-  for (const [k, f] of files.entries()) {
+  for (const [k, f] of loaded.entries()) {
     loads[k].push(await load(f));
   }
 }
 const paints = loads.map((l) => l.map((x) => x.firstPaint));
-rows.push([`Loading to the first painted scene (median of ${rounds}, range)`, ...paints.map((p) =>
-  `${median(p).toFixed(0)} ms (${spread(p)})`), ratio(median(paints[0]), median(paints[1]))]);
+rows.push([`Loading to the first painted scene (median of ${rounds}, range)`,
+           ...paints.slice(0, files.length).map((p) => `${median(p).toFixed(0)} ms (${spread(p)})`),
+           ratio(median(paints[0]), median(paints[1]))]);
 
 process.stderr.write(`CPU over a run, ${runs} runs...\n`);
 const cpus = files.map(() => []);
@@ -273,6 +280,18 @@ for (const row of rows) {
 }
 console.log('\nCPU is of one core, summed over all of headless Chromium\'s processes (renderer, GPU ' +
             'process rasterising in software, browser).');
+
+if (beside.length > 0) {
+  console.log(`\nBeside other builds of the page, loaded in the same turns (median of ${rounds}, ` +
+              'range):\n');
+  console.log('| Page | File size | Loading to the first painted scene | : this build |');
+  console.log('|---|---|---|---|');
+  for (const [k, f] of [[0, pageFile], ...beside.map((other, i) => [files.length + i, other])]) {
+    const p = loads[k].map((x) => x.firstPaint);
+    console.log(`| ${f} | ${statSync(f).size} bytes | ${median(p).toFixed(0)} ms (${spread(p)}) | ` +
+                `${ratio(median(p), median(paints[0]))} |`);
+  }
+}
 
 // Where the load's time goes: each step of the load, from the same rounds.
 
