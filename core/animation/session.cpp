@@ -199,6 +199,7 @@ bool Session::isOn(Playback command) const {
     return (command == Playback::TogglePause && m_clock.paused()) ||
            (command == Playback::ToggleFullScreen && m_fullScreen) ||
            (command == Playback::ToggleCalm && m_reducedMotion) ||
+           (command == Playback::ToggleSecondLanguage && language() != firstLanguage()) ||
            (command == Playback::ToggleGlossary && m_glossary.shown());
 }
 

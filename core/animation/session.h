@@ -82,7 +82,8 @@ public:
     /// Whether the command would change anything now: a step only while paused, slower not at the
     /// slowest, faster not at the normal pace, full screen only where the platform can.
     bool canDo(Playback command) const;
-    /// Whether what the command turns on and off is on: the pause, full screen, calm.
+    /// Whether what the command turns on and off is on: the pause, full screen, calm, the second
+    /// language shown, the glossary.
     bool isOn(Playback command) const;
     /// Reduced motion, as the system or the teacher asks for it: the burst shows no flash of
     /// the whole window (shownBackground()), and what a screen reader hears says so; the run

@@ -38,13 +38,15 @@ std::span<const KeyBinding> teacherKeys() {
 }
 
 std::span<const BarButton> barButtons() {
-    static constexpr std::array<BarButton, 6> kButtons{{
+    static constexpr std::array<BarButton, 8> kButtons{{
         {"pause", Playback::TogglePause, Text::BarPause, true},
         {"step", Playback::Step, Text::BarStep, false},
         {"slower", Playback::Slower, Text::BarSlower, false},
         {"faster", Playback::Faster, Text::BarFaster, false},
         {"full-screen", Playback::ToggleFullScreen, Text::BarFullScreen, true},
         {"calm", Playback::ToggleCalm, Text::BarCalm, true},
+        {"second", Playback::ToggleSecondLanguage, Text::BarSecond, true},
+        {"glossary", Playback::ToggleGlossary, Text::GlossaryTitle, true},
     }};
     return kButtons;
 }

@@ -75,8 +75,9 @@ struct BarButton {
     bool toggles;
 };
 
-/// The bar's buttons in their order: pause, step, slower, faster, full screen, calm. The language
-/// is chosen beside them by name, from Language::all().
+/// The bar's buttons in their order: pause, step, slower, faster, full screen, calm, the second
+/// language (T) and the glossary (G, named by its title). The language is chosen beside them by
+/// name, from Language::all().
 std::span<const BarButton> barButtons();
 
 /// What the key does to the run. Empty for every key but the teacher's, and for any key with

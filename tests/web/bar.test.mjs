@@ -1,6 +1,6 @@
 // The teacher's bar for a screen without keys: on a tablet, a tap on its buttons does what the
-// teacher's keys do (pause and step, slower and faster, full screen), turns the burst calm and
-// chooses the language, each named in its own; it stands beside the scene, never over it, and
+// teacher's keys do (pause and step, slower and faster, full screen, the second language, the
+// glossary), turns the burst calm and chooses the language, each named in its own; it stands beside the scene, never over it, and
 // leaves the scene's pixels as they are. It follows Start and Ende for the keyboard, and screen
 // readers find its buttons by their names. ?bar=0 leaves it out, and ?ruhig starts calm. In
 // WebKitGTK, the engine of the iPad's browsers, the same buttons work from its WebDriver.
@@ -26,7 +26,9 @@ const kCorner = [200, 11000];
 const kNames = {
   'bar-pause': 'Anhalten', 'bar-step': 'Ein Schritt', 'bar-slower': 'Langsamer',
   'bar-faster': 'Schneller', 'bar-full-screen': 'Vollbild', 'bar-calm': 'Ruhig',
+  'bar-second': '2. Sprache', 'bar-glossary': 'Wörterliste',
 };
+const kToggles = ['bar-pause', 'bar-full-screen', 'bar-calm', 'bar-second', 'bar-glossary'];
 
 // The bar's controls as a screen reader and a finger find them: in order, each with its name,
 // whether it can act and whether it is on; and whether the bar lies clear of the scene.
@@ -80,11 +82,11 @@ test('on a tablet the bar stands beside the scene, named, in order, after Start 
       assert.equal(control(state, id).name, name);
     }
     assert.equal(control(state, 'bar-language').name, 'Sprache');
-    assert.deepEqual(state.languages, ['de:Deutsch', 'en:English', 'pl:Polski', 'ru:Русский',
-                                       'tr:Türkçe', 'uk:Українська']);
+    assert.deepEqual(state.languages, ['de:Deutsch', 'en:English', 'ar:العربية', 'fa:فارسی',
+                                       'pl:Polski', 'ru:Русский', 'tr:Türkçe', 'uk:Українська']);
     // Toggles say whether they are on; a step can do nothing while the run goes.
-    assert.deepEqual(['bar-pause', 'bar-full-screen', 'bar-calm']
-      .map((id) => control(state, id).pressed), ['false', 'false', 'false']);
+    assert.deepEqual(kToggles.map((id) => control(state, id).pressed),
+                     kToggles.map(() => 'false'));
     assert.equal(control(state, 'bar-step').disabled, true);
     assert.equal(control(state, 'bar-faster').disabled, true, 'at the normal pace');
     // Screen readers find each button by its name.
@@ -95,7 +97,7 @@ test('on a tablet the bar stands beside the scene, named, in order, after Start 
     await page.tap('#Command1');
     await page.focus('#Command1');
     const order = [];
-    for (let i = 0; i < 8; ++i) {
+    for (let i = 0; i < Object.keys(kNames).length + 2; ++i) {
       await page.keyboard.press('Tab');
       order.push(await page.evaluate(() => document.activeElement.id));
     }
@@ -174,6 +176,41 @@ test('the language chosen in the bar shows every text in it, the bar\'s own name
   });
 });
 
+test('a tap shows every text in the second language and back, and the glossary, holding the run',
+     async () => {
+  const url = `${pathToFileURL(pageFile).href}?second=uk`;
+  await withPage({ ...kTablet, url, clock: true }, async ({ page }) => {
+    const neutron = await recordNeutron(page);
+    await page.tap('#Command1');
+    await page.clock.runFor(1000);
+    await page.tap('#bar-second');
+    await page.clock.runFor(100);
+    assert.equal((await shown(page)).command1.caption, 'Ще раз');
+    assert.equal(control(await page.evaluate(barState), 'bar-second').pressed, 'true');
+    await page.tap('#bar-second');
+    await page.clock.runFor(100);
+    assert.equal((await shown(page)).command1.caption, 'Nochmal');
+    assert.equal(control(await page.evaluate(barState), 'bar-second').pressed, 'false');
+
+    await page.tap('#bar-glossary');
+    await page.clock.runFor(100);
+    let state = await page.evaluate(barState);
+    assert.equal(await page.evaluate(() => document.getElementById('glossary').hidden), false);
+    assert.equal(control(state, 'bar-glossary').pressed, 'true');
+    assert.equal(control(state, 'bar-pause').disabled, true, 'the run holds for the glossary');
+    const held = await neutron.places();
+    await page.clock.runFor(1000);
+    assert.deepEqual(await neutron.places(), held, 'the neutron stands while it is shown');
+    await page.tap('#bar-glossary');
+    await page.clock.runFor(100);
+    state = await page.evaluate(barState);
+    assert.equal(await page.evaluate(() => document.getElementById('glossary').hidden), true);
+    assert.equal(control(state, 'bar-glossary').pressed, 'false');
+    await page.clock.runFor(1000);
+    assert.ok((await neutron.places()).length > held.length, 'and the run goes on');
+  });
+});
+
 // Calm by a tap, or asked for in the address: the burst tints the background but does not flash.
 for (const { how, query, tap } of [
   { how: 'a tap on Ruhig', query: '', tap: true },
@@ -234,7 +271,8 @@ test('with a mouse at the scene\'s own size the bar gives way: the scene keeps e
   });
 });
 
-test('WebKit: the bar pauses, steps, slows and resumes the run, and chooses the language',
+test('WebKit: the bar pauses, steps, slows, speeds up and resumes the run, turns calm, the ' +
+     'second language and the glossary on and off, and chooses the language',
      async () => {
   const url = pathToFileURL(pageFile).href;
   await withTab(engines.webkit, url, { width: kWidth + 200, height: kHeight }, async (tab) => {
@@ -254,6 +292,22 @@ test('WebKit: the bar pauses, steps, slows and resumes the run, and chooses the 
     await tab.waitFor(() => document.getElementById('status').textContent.includes('1/2'));
     await tab.tap('#bar-pause');
     await tab.waitFor(() => document.getElementById('status').textContent.startsWith('Zeitlupe'));
+    await tab.tap('#bar-faster');
+    await tab.waitFor(() => !document.getElementById('status').textContent.includes('1/2'));
+    // Calm, the second language (English, with none asked for) and the glossary, on and off.
+    const calm = (on) => document.getElementById('bar-calm').getAttribute('aria-pressed') === on;
+    await tab.tap('#bar-calm');
+    await tab.waitFor(calm, 'true');
+    await tab.tap('#bar-calm');
+    await tab.waitFor(calm, 'false');
+    await tab.tap('#bar-second');
+    await tab.waitFor(() => document.getElementById('Command1').textContent === 'Again');
+    await tab.tap('#bar-second');
+    await tab.waitFor(() => document.getElementById('Command1').textContent === 'Nochmal');
+    await tab.tap('#bar-glossary');
+    await tab.waitFor(() => !document.getElementById('glossary').hidden);
+    await tab.tap('#bar-glossary');
+    await tab.waitFor(() => document.getElementById('glossary').hidden);
     await tab.evaluate(() => {
       const choice = document.getElementById('bar-language');
       choice.value = 'en';
