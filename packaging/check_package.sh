@@ -12,9 +12,10 @@
 #       lintian finds no error and no warning in that package (info tags are shown)
 #   check_package.sh reuse REUSE SOURCE_DIR
 #       `reuse lint` finds a licence and a copyright for every file of the tree
-#   check_package.sh reproducible SOURCE_DIR WORK_DIR
-#       two releases (packaging/release.sh) of the tree, copied to two folders of different names
-#       and depths and built there, hold the same files with the same bytes
+#   check_package.sh reproducible SOURCE_DIR WORK_DIR PAGE_DIR
+#       two releases (packaging/release.sh) of the tree, built in two folders of different names
+#       and depths, hold the same files with the same bytes: one of the tree where it stands, with
+#       the page that its build has made in PAGE_DIR, one of a copy of the tree, built whole
 set -euo pipefail
 
 fail() {
@@ -39,41 +40,46 @@ if [ "$mode" = reuse ]; then
 fi
 
 if [ "$mode" = reproducible ]; then
-    [ $# -eq 2 ] || fail "usage: $0 reproducible SOURCE_DIR WORK_DIR"
-    source=$1 work=$2
+    [ $# -eq 3 ] || fail "usage: $0 reproducible SOURCE_DIR WORK_DIR PAGE_DIR"
+    source=$1 work=$2 page=$3
     SOURCE_DATE_EPOCH=$(git -C "$source" log -1 --format=%ct) || fail "$source is not a git checkout"
     export SOURCE_DATE_EPOCH
     rm -rf -- "$work"
-    # The tree as it stands, uncommitted changes and new files included; nothing it ignores.
+    # The first release is of the tree where it stands. Its page is the one the tests' build has
+    # already made from the tree (in PAGE_DIR, with the browser tests' page beside it), which spares
+    # building the page, the longest part of a release, a third time; the program is built afresh
+    # in WORK_DIR, as a release builds it.
+    mkdir -p "$work/a"
+    "$source/packaging/release.sh" "$work/a/dist" "$work/a/build" "$page" >"$work/a.log" 2>&1 &
+    builds=($!)
+    # The second is of a copy of the tree as it stands, uncommitted changes and new files
+    # included, nothing it ignores, at another depth under another name: built whole, the page
+    # included.
     files=()
     while IFS= read -r -d '' file; do
         [ -e "$source/$file" ] && files+=("$file")
     done < <(git -C "$source" ls-files -z --cached --others --exclude-standard)
-    # The two releases are built side by side: each has steps that keep one core busy at most
-    # (configuring, linking, the page's optimiser), which the other's compiling fills.
-    copies=("$work/a/u235" "$work/b/elsewhere/u235-copy")
-    builds=()
-    for copy in "${copies[@]}"; do
-        mkdir -p "$copy"
-        tar -C "$source" -cf - -- "${files[@]}" | tar -C "$copy" -xf -
-        "$copy/packaging/release.sh" "$copy/dist" "$copy/build/dist" >"$copy.log" 2>&1 &
-        builds+=($!)
-    done
+    copy=$work/b/elsewhere/u235-copy
+    mkdir -p "$copy"
+    tar -C "$source" -cf - -- "${files[@]}" | tar -C "$copy" -xf -
+    # Side by side with the first: each has steps that keep one core busy at most (configuring,
+    # linking, the page's optimiser), which the other's compiling fills.
+    "$copy/packaging/release.sh" "$copy/dist" "$copy/build/dist" >"$work/b.log" 2>&1 &
+    builds+=($!)
     # Both are waited for, so that neither outlives a failure of the other.
+    places=("$source" "$copy") logs=("$work/a.log" "$work/b.log")
     failed=()
-    for i in "${!copies[@]}"; do
+    for i in "${!builds[@]}"; do
         if wait "${builds[i]}"; then
-            echo "ok   a release built in ${copies[i]}"
+            echo "ok   a release built in ${places[i]}"
         else
-            failed+=("${copies[i]}")
+            echo "the release in ${places[i]} failed:"
+            tail -n 40 "${logs[i]}"
+            failed+=("${places[i]}")
         fi
     done
-    for copy in "${failed[@]}"; do
-        echo "the release in $copy failed:"
-        tail -n 40 "$copy.log"
-    done
     [ ${#failed[@]} -eq 0 ] || fail "a release failed: ${failed[*]}"
-    first=$work/a/u235/dist second=$work/b/elsewhere/u235-copy/dist
+    first=$work/a/dist second=$copy/dist
     (cd "$first" && ls) >"$work/first" && (cd "$second" && ls) >"$work/second"
     diff -u "$work/first" "$work/second" || fail "the two releases hold different files"
     for pattern in '.*\.deb' u235.html SHA256SUMS; do

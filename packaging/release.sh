@@ -6,10 +6,14 @@
 #   SHA256SUMS              the checksums of the files above
 # The same commit gives the same bytes wherever it is built: the time stamps are the commit's
 # (SOURCE_DATE_EPOCH, unless already set), and no path of the source or the build stays in a file.
+# A third argument, PAGE, names a folder where web/build.sh has already built this tree's page (the
+# browser tests' build has, with their test page beside it): the release takes the page and its
+# served folder from there instead of building them once more (the reproducibility test does).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dist=$(realpath -m "${1:-$root/dist}")
 work=$(realpath -m "${2:-$root/build/dist}")
+built_page=${3:+$(realpath -m "$3")}
 # The presets are read from the folder cmake runs in.
 cd "$root"
 
@@ -45,8 +49,16 @@ mkdir -p "$dist"
 cp "$program"/deb/*.deb "$dist/"
 
 # The browser edition, and its served folder where the page's build makes one.
-page=$work/web
-"$root/web/build.sh" "$page"
+if [ -n "$built_page" ]; then
+    [ -f "$built_page/u235.html" ] || {
+        echo "release.sh: no page in $built_page: build it with web/build.sh first" >&2
+        exit 1
+    }
+    page=$built_page
+else
+    page=$work/web
+    "$root/web/build.sh" "$page"
+fi
 cp "$page/u235.html" "$dist/u235.html"
 if [ -d "$page/site" ]; then
     # Sorted names, the commit's time on every entry and fixed permissions.
