@@ -139,7 +139,9 @@ bool FormWindow::playbackKey(const QKeyEvent& key) {
     const bool command =
         (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
     const std::optional<Outcome> outcome =
-        m_session.key(KeyPress{webKeyName(key), command, key.isAutoRepeat()}, now());
+        m_session.key(KeyPress{webKeyName(key), command, key.isAutoRepeat(),
+                               (key.modifiers() & Qt::ShiftModifier) != 0},
+                      now());
     if (outcome) {
         carryOut(*outcome);
     }

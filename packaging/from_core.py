@@ -56,7 +56,8 @@ def keys_by_command(facts: dict) -> dict:
 
 def man_heading(keys: list, english: bool) -> str:
     """A .TP heading that names the keys in bold, separated by commas."""
-    names = [groff(english_name(k["key"]) if english else k["label"]) for k in keys]
+    names = [groff(("Shift+" if k["shift"] else "") + english_name(k["key"]) if english
+                   else k["label"]) for k in keys]
     quoted = [f'"{n}"' if " " in n else n for n in names]
     if len(quoted) == 1:
         return f".B {quoted[0]}"

@@ -192,11 +192,11 @@ public:
         }
     }
 
-    /// A key pressed at ms, with Ctrl, Alt or Meta held (command) or held down (repeat); true if
-    /// it is one of the teacher's keys, which the page then keeps from the browser.
-    bool key(const char* name, double ms, bool command, bool repeat) {
+    /// A key pressed at ms, with Ctrl, Alt or Meta held (command), held down (repeat) or with
+    /// Shift; true if it is one of the teacher's keys, which the page then keeps from the browser.
+    bool key(const char* name, double ms, bool command, bool repeat, bool shift) {
         const std::optional<Outcome> outcome =
-            m_session.key(KeyPress{name, command, repeat}, wall(ms));
+            m_session.key(KeyPress{name, command, repeat, shift}, wall(ms));
         if (outcome) {
             carryOut(*outcome);
             publishBar();
@@ -513,8 +513,8 @@ EMSCRIPTEN_KEEPALIVE void u235_click(int button, double ms) {
     u235::frontEnd().click(button, ms);
 }
 
-EMSCRIPTEN_KEEPALIVE int u235_key(const char* key, double ms, int command, int repeat) {
-    return u235::frontEnd().key(key, ms, command != 0, repeat != 0) ? 1 : 0;
+EMSCRIPTEN_KEEPALIVE int u235_key(const char* key, double ms, int command, int repeat, int shift) {
+    return u235::frontEnd().key(key, ms, command != 0, repeat != 0, shift != 0) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void u235_bar(int button, double ms) {

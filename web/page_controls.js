@@ -430,7 +430,7 @@ function createControls({font, onFirstPaint}) {
     act(() => core._u235_click(index, wallTime()));
   }
 
-  // The teacher's keys (pause, step, slower and faster, full screen and back, the next language)
+  // The teacher's keys (pause, step, slower and faster, full screen and back, the languages)
   // wherever the focus is; the core says which keys they are, what Ctrl, Alt or Meta do to them
   // and what a key held down does.
   function onKey(event) {
@@ -438,8 +438,9 @@ function createControls({font, onFirstPaint}) {
       return;
     }
     const command = event.ctrlKey || event.altKey || event.metaKey;
-    if (core.ccall('u235_key', 'number', ['string', 'number', 'number', 'number'],
-                   [event.key, wallTime(), command ? 1 : 0, event.repeat ? 1 : 0])) {
+    if (core.ccall('u235_key', 'number', ['string', 'number', 'number', 'number', 'number'],
+                   [event.key, wallTime(), command ? 1 : 0, event.repeat ? 1 : 0,
+                    event.shiftKey ? 1 : 0])) {
       event.preventDefault();
       showOutcome();
     }

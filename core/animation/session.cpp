@@ -155,6 +155,8 @@ Outcome Session::playback(Playback command, std::int64_t wallMs) {
                 break;
             case Playback::NextLanguage:
                 return setLanguage(firstLanguage().next());
+            case Playback::PreviousLanguage:
+                return setLanguage(firstLanguage().previous());
             case Playback::ToggleSecondLanguage:
                 return languagesChanged(m_languages.show(m_languages.toggled()));
             case Playback::ToggleGlossary:
@@ -187,6 +189,7 @@ bool Session::canDo(Playback command) const {
         case Playback::LeaveFullScreen:
             return m_fullScreen;
         case Playback::NextLanguage:
+        case Playback::PreviousLanguage:
         case Playback::ToggleSecondLanguage:
         case Playback::ToggleGlossary:
         case Playback::ToggleCalm:

@@ -21,7 +21,7 @@ bool sameKey(std::string_view binding, std::string_view pressed) {
 }  // namespace
 
 std::span<const KeyBinding> teacherKeys() {
-    static constexpr std::array<KeyBinding, 11> kBindings{{
+    static constexpr std::array<KeyBinding, 12> kBindings{{
         {"p", Playback::TogglePause, "P"},
         {"k", Playback::TogglePause, "K"},
         {"ArrowRight", Playback::Step, "→"},
@@ -31,6 +31,7 @@ std::span<const KeyBinding> teacherKeys() {
         {"f", Playback::ToggleFullScreen, "F"},
         {"Escape", Playback::LeaveFullScreen, "Esc"},
         {"l", Playback::NextLanguage, "L"},
+        {"l", Playback::PreviousLanguage, "Umschalt+L", true},
         {"t", Playback::ToggleSecondLanguage, "T"},
         {"g", Playback::ToggleGlossary, "G"},
     }};
@@ -64,9 +65,12 @@ std::optional<Playback> playbackForKey(const KeyPress& key) {
     if (key.command) {
         return std::nullopt;
     }
-    for (const KeyBinding& b : teacherKeys()) {
-        if (sameKey(b.key, key.key)) {
-            return b.playback;
+    // A binding with Shift first: Shift+L is not L.
+    for (const bool shift : {true, false}) {
+        for (const KeyBinding& b : teacherKeys()) {
+            if (b.shift == shift && (!shift || key.shift) && sameKey(b.key, key.key)) {
+                return b.playback;
+            }
         }
     }
     return std::nullopt;

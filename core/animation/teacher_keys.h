@@ -28,6 +28,7 @@ enum class Playback {
     ToggleFullScreen,
     LeaveFullScreen,
     NextLanguage,
+    PreviousLanguage,
     ToggleSecondLanguage,
     ToggleGlossary,
     ToggleCalm
@@ -41,6 +42,8 @@ struct KeyPress {
     bool command = false;
     /// Sent again because the key is held down.
     bool repeat = false;
+    /// Shift was held with it, as the keyboard's modifier says (Caps Lock is not Shift).
+    bool shift = false;
 };
 
 /// One of the teacher's keys and what it does.
@@ -52,13 +55,16 @@ struct KeyBinding {
     /// The key as the status line (in every language), the German manual page and the README
     /// name it. The English manual page names `key` instead, in words ("Arrow Right").
     std::string_view label;
+    /// Only with Shift held: Shift+L turns back where L turns on. A binding without it takes its
+    /// key with Shift or without, unless one with it is there for that key.
+    bool shift = false;
 };
 
 /// The teacher's keys, the one list of them: P or K pause and resume, the right arrow and Page
 /// Down (what a presenter's remote sends) step, - and + slow down and speed up, F fills the screen
-/// and returns, Escape returns from it (or closes the glossary), L turns to the next language, T
-/// to the second and back, G shows the glossary and closes it. The build writes them into
-/// the manual pages and the README's table is checked against them.
+/// and returns, Escape returns from it (or closes the glossary), L turns to the next language and
+/// Shift+L to the one before, T to the second and back, G shows the glossary and closes it. The
+/// build writes them into the manual pages and the README's table is checked against them.
 std::span<const KeyBinding> teacherKeys();
 
 /// The label of the first key that does the command: the one the status line names.

@@ -91,6 +91,10 @@ Language Language::next() const {
     return Language((m_index + 1) % catalogue::kLanguages);
 }
 
+Language Language::previous() const {
+    return Language((m_index + catalogue::kLanguages - 1) % catalogue::kLanguages);
+}
+
 Language otherLanguage(Language first, std::optional<Language> second) {
     return second && *second != first ? *second : first.next();
 }

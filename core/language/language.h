@@ -36,6 +36,8 @@ public:
     TextDirection direction() const;
     /// The language after this one, and German after the last: what the L key turns to.
     Language next() const;
+    /// The language before this one, and the last before German: what Shift+L turns to.
+    Language previous() const;
 
     /// Its place among all(): the row of the compiled catalogues.
     std::size_t index() const { return m_index; }

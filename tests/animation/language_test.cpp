@@ -190,6 +190,20 @@ TEST(LanguageSessionTest, TheLKeyTurnsTheLanguageWhileTheRunGoesOn) {
     EXPECT_EQ(session.readings(), german.readings());
 }
 
+// Shift+L turns back through the languages as L turns on: from German to the last, and back.
+TEST(LanguageSessionTest, PreviousLanguageTurnsBackAsNextTurnsOn) {
+    FixedMetrics metrics;
+    Session session(makeScene(), metrics, kGerman);
+    const std::vector<Language> all = Language::all();
+    for (std::size_t i = all.size(); i-- > 0;) {
+        session.playback(Playback::PreviousLanguage, 0);
+        EXPECT_EQ(session.language(), all[i]);
+        EXPECT_EQ(session.firstLanguage(), all[i]) << "the run's own language";
+    }
+    session.playback(Playback::NextLanguage, 0);
+    EXPECT_EQ(session.language(), all[1]);
+}
+
 TEST(LanguageSessionTest, TheStatusLineFollowsTheLanguageAtOnce) {
     FixedMetrics metrics;
     Session session(makeScene(), metrics, kGerman);

@@ -26,7 +26,7 @@ TEST(PlaybackKeyTest, LeavesEveryOtherKeyToThePlatform) {
         EXPECT_FALSE(b.label.empty()) << "the manual pages name every key: \"" << b.key << '"';
         EXPECT_EQ(playbackForKey(KeyPress{b.key, true}), std::nullopt)
             << "with Ctrl, Alt or Meta: \"" << b.key << '"';
-        EXPECT_EQ(playbackForKey(KeyPress{b.key, false, true}), b.playback)
+        EXPECT_EQ(playbackForKey(KeyPress{b.key, false, true, b.shift}), b.playback)
             << "a repeat is still the key: \"" << b.key << '"';
     }
 }
@@ -36,7 +36,7 @@ TEST(PlaybackKeyTest, ReachesEveryCommandWhateverTheLettersCase) {
     for (const Playback command :
          {Playback::TogglePause, Playback::Step, Playback::Slower, Playback::Faster,
           Playback::ToggleFullScreen, Playback::LeaveFullScreen, Playback::NextLanguage,
-          Playback::ToggleSecondLanguage, Playback::ToggleGlossary}) {
+          Playback::PreviousLanguage, Playback::ToggleSecondLanguage, Playback::ToggleGlossary}) {
         EXPECT_TRUE(std::ranges::any_of(teacherKeys(), [&](const KeyBinding& b) {
             return b.playback == command;
         })) << static_cast<int>(command);
@@ -48,8 +48,28 @@ TEST(PlaybackKeyTest, ReachesEveryCommandWhateverTheLettersCase) {
                 static_cast<char>(std::islower(b.key[0]) ? std::toupper(b.key[0])
                                                          : std::tolower(b.key[0])),
                 '\0'};
-            EXPECT_EQ(playbackForKey(KeyPress{other}), b.playback) << b.key;
+            EXPECT_EQ(playbackForKey(KeyPress{other, false, false, b.shift}), b.playback) << b.key;
         }
+    }
+}
+
+// Shift matters to L alone: Shift+L turns back, Caps Lock's L turns on; Shift and P, or the +
+// that needs Shift on many keyboards, stay what they are.
+TEST(PlaybackKeyTest, ShiftTurnsLBackAndLeavesTheOtherKeys) {
+    struct Case {
+        KeyPress key;
+        std::optional<Playback> playback;
+    };
+    for (const auto& [key, playback] : {
+             Case{{"L", false, false, true}, Playback::PreviousLanguage},
+             Case{{"l", false, false, true}, Playback::PreviousLanguage},
+             Case{{"L", false, true, true}, Playback::PreviousLanguage},
+             Case{{"L"}, Playback::NextLanguage},
+             Case{{"L", true, false, true}, std::nullopt},
+             Case{{"P", false, false, true}, Playback::TogglePause},
+             Case{{"+", false, false, true}, Playback::Faster},
+         }) {
+        EXPECT_EQ(playbackForKey(key), playback) << key.key << (key.shift ? " with Shift" : "");
     }
 }
 

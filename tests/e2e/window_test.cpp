@@ -771,6 +771,12 @@ TEST_F(U235Window, LTurnsTheWindowsLanguageWhileTheRunGoesOn) {
         EXPECT_EQ(titleBecomes(title), title) << all[i % all.size()].code();
     }
     EXPECT_EQ(titleBecomes(kTitle), kTitle);
+    // Shift+L turns back: from German to the last language, and L on to German again.
+    app().keys({"shift+l"});
+    const std::string last = titleIn(all.back());
+    EXPECT_EQ(titleBecomes(last), last);
+    app().keys({"l"});
+    EXPECT_EQ(titleBecomes(kTitle), kTitle);
     ASSERT_TRUE(shows(closingScene, "the closing scene after the turns"));
 }
 

@@ -155,6 +155,13 @@ test('L turns every text to English, through every other language and back to Ge
       assert.deepEqual({ lang: now.lang, title: now.title }, { lang: code, title });
     }
     assert.deepEqual(await language(page), { ...kGerman, command1: 'Nochmal' });
+    // Shift+L turns back: from German to the last language, and L on to German again.
+    await page.keyboard.press('Shift+KeyL');
+    await page.clock.runFor(100);
+    assert.equal((await language(page)).lang, languages[languages.length - 1].code);
+    await page.keyboard.press('l');
+    await page.clock.runFor(100);
+    assert.equal((await language(page)).lang, 'de');
 
     await page.keyboard.press('l');
     await page.clock.runFor(100);

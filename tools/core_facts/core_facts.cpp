@@ -71,11 +71,13 @@ constexpr int kKeySequence = 5;
 // pressed during a run that has just started, every command of the table at every place, so that
 // a text only a step, a faster pace or a new key brings is taken in without being named here.
 void pressEveryKey(const TextMetrics& metrics, std::set<std::string>& shown) {
-    // One key for each command: two keys that give the same one show the same.
+    // One key for each command: two keys that give the same one show the same. Shift+L turns
+    // through the languages L turns through, the other way round: it shows what L shows.
     std::vector<KeyBinding> keys;
     for (const KeyBinding& binding : teacherKeys()) {
-        if (std::none_of(keys.begin(), keys.end(),
-                         [&](const KeyBinding& b) { return b.playback == binding.playback; })) {
+        if (!binding.shift && std::none_of(keys.begin(), keys.end(), [&](const KeyBinding& b) {
+                return b.playback == binding.playback;
+            })) {
             keys.push_back(binding);
         }
     }
@@ -141,6 +143,8 @@ const char* playbackName(Playback playback) {
             return "LeaveFullScreen";
         case Playback::NextLanguage:
             return "NextLanguage";
+        case Playback::PreviousLanguage:
+            return "PreviousLanguage";
         case Playback::ToggleSecondLanguage:
             return "ToggleSecondLanguage";
         case Playback::ToggleGlossary:
@@ -214,7 +218,7 @@ int main() {
             std::cout << ", \"playback\": \"" << u235::playbackName(key.playback)
                       << "\", \"label\": ";
             u235::printJson(key.label);
-            std::cout << '}';
+            std::cout << ", \"shift\": " << (key.shift ? "true" : "false") << '}';
             separator = ", ";
         }
         std::cout << "], \"focusFrame\": {\"width\": " << u235::FocusFrame::kWidth
