@@ -330,8 +330,10 @@ TEST(FormWindowLanguageTest, StartsInTheLanguageGivenAndLTurnsItWhileTheRunGoesO
     EXPECT_TRUE(window.session().wakeAt().has_value()) << "the run goes on";
     EXPECT_TRUE(start->hasFocus()) << "L moves no focus";
 
+    // Shift+L turns back, from German to the last language.
     QTest::keyClick(start, Qt::Key_L, Qt::ShiftModifier);
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("The Basics of Nuclear Fission"));
+    EXPECT_EQ(window.session().language(), Language::all().back());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Основи поділу ядра"));
 }
 
 // German with Ukrainian beside it: T turns the window's words and back, a click on a caption
